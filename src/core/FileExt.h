@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+class DbcsTable;
+
+// `path` with its extension replaced by "." + `ext`: everything from the last "." that comes
+// after the last "\" or ":" is dropped; a path without such a dot keeps all of it.
+std::string ChangeFileExt(const std::string& path, const std::string& ext, const DbcsTable& dbcs);
+
+// Windows file names compare without regard to ASCII case; trail bytes of double-byte
+// characters are compared as they are.
+bool SameFileName(const std::string& a, const std::string& b, const DbcsTable& dbcs);
+
+// `path` folded for case-insensitive lookups (the same rule as SameFileName).
+std::string FileNameKey(const std::string& path, const DbcsTable& dbcs);
+
+// The file name without its folder: everything after the last "\" or ":".
+std::string ExtractFileName(const std::string& path, const DbcsTable& dbcs);
+
+// The folder of `path`: cut before its last "\" or ":", keeping the "\" only where it follows a
+// drive or another "\" (C:\Tools\a.exe gives C:\Tools, C:\a.exe gives C:\).
+std::string ExtractFileDir(const std::string& path, const DbcsTable& dbcs);

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# A throw-away Windows world for running Tailswap under Wine: its own Xvfb display, Wine prefix,
+# HOME (with an XDG trash, so the shell's Recycle Bin is real and undoable) and a persistent
+# wineserver, so that each program start costs a fraction of a second instead of several.
+#
+#   sandbox.sh up DIR        create and start everything under DIR, write DIR/env
+#   sandbox.sh exec DIR CMD  run CMD (a Windows program and its arguments) inside it
+#   sandbox.sh shell DIR CMD run a Unix command with the sandbox's environment
+#   sandbox.sh down DIR      stop what 'up' started (by pid) and remove DIR
+set -euo pipefail
+
+WINE64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+
+cmd=${1:?usage: sandbox.sh up|exec|shell|down DIR ...}
+dir=${2:?sandbox folder missing}
+shift 2
+
+start_xvfb() {
+  # -displayfd picks a free display number and tells us which one.
+  local fifo="$dir/displayfd"
+  rm -f "$fifo"; mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$dir/xvfb.log" 2>&1 &
+  echo $! >"$dir/xvfb.pid"
+  local num
+  read -r -t 30 num <"$fifo"
+  rm -f "$fifo"
+  echo ":$num"
+}
+
+write_env() {
+  cat >"$dir/env" <<EOT
+export HOME='$dir/home'
+export WINEPREFIX='$dir/prefix'
+export DISPLAY='$1'
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+export WINE64='$WINE64' WINESERVER='$WINESERVER'
+export XDG_RUNTIME_DIR='$dir/run'
+export TAILSWAP_SANDBOX='$dir'
+EOT
+}
+
+case "$cmd" in
+  up)
+    rm -rf "$dir"; mkdir -p "$dir/home/.local/share/Trash/files" "$dir/home/.local/share/Trash/info" "$dir/run"
+    chmod 700 "$dir/run"
+    display=$(start_xvfb)
+    write_env "$display"
+    # shellcheck disable=SC1091
+    . "$dir/env"
+    "$WINE64" wineboot --init >"$dir/wineboot.log" 2>&1 || true
+    "$WINESERVER" -w || true
+    "$WINESERVER" -p
+    # A wine64-only install does not find Wine's own fonts; without them check marks and caption
+    # buttons draw as letters. The Japanese Gothic faces stand in for the ones the forms ask for.
+    fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    mkdir -p "$fonts"
+    cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+    cp -n /usr/share/fonts/opentype/ipafont-gothic/*.ttf "$fonts/" 2>/dev/null || true
+    "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d 'IPAPGothic' /f >/dev/null 2>&1
+    "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ ゴシック' /d 'IPAGothic' /f >/dev/null 2>&1
+    echo "sandbox up: $dir display $display"
+    ;;
+  exec)
+    # shellcheck disable=SC1091
+    . "$dir/env"
+    exec "$WINE64" "$@"
+    ;;
+  shell)
+    # shellcheck disable=SC1091
+    . "$dir/env"
+    exec "$@"
+    ;;
+  down)
+    if [ -f "$dir/env" ]; then
+      # shellcheck disable=SC1091
+      . "$dir/env"
+      "$WINESERVER" -k 2>/dev/null || true
+    fi
+    if [ -f "$dir/xvfb.pid" ]; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
+    rm -rf "$dir"
+    ;;
+  *) echo "sandbox.sh: unknown command $cmd" >&2; exit 2 ;;
+esac
