@@ -1,0 +1,166 @@
+#include "MainForm.h"
+
+#include <shellapi.h>
+
+#include "AppException.h"
+#include "Application.h"
+#include "MainFormLayout.h"
+#include "MaskForm.h"
+#include "Shell.h"
+#include "resource.h"
+
+TMain* Main = nullptr;
+
+namespace L = MainFormLayout;
+
+namespace {
+
+std::string LoadResourceString(UINT id) {
+    char text[512] = "";
+    LoadStringA(TheApp().InstanceHandle(), id, text, sizeof(text));
+    return text;
+}
+
+}  // namespace
+
+TMain::TMain() : engine_(*this, *this, TheApp().Dbcs()) {}
+
+void TMain::Create() {
+    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr);
+    CreateControls();
+    CreateMenu();
+    FormCreate();
+}
+
+void TMain::CreateControls() {
+    webAddress_ = LoadResourceString(IDS_WEB_ADDRESS);
+    mailAddress_ = LoadResourceString(IDS_MAIL_ADDRESS);
+
+    Label1.Create(*this, L::Label1, LoadResourceString(IDS_CREDIT));
+    Button1.Create(*this, L::Button1, L::Button1Caption);
+    Button1.OnClick = [this] { Button1Click(); };
+    Image1.Create(*this, L::Image1, IDI_TAILSWAP);
+    Label2.Create(*this, L::Label2, L::Label2Caption);
+    Label3.Create(*this, L::Label3, "(" + webAddress_ + ")");
+    Label3.MakeLink();
+    Label3.OnClick = [this] { Label3Click(); };
+    Label4.Create(*this, L::Label4, "(" + mailAddress_ + ")");
+    Label4.MakeLink();
+    Label4.OnClick = [this] { Label4Click(); };
+    Label5.Create(*this, L::Label5, L::Label5Caption, false);
+    Timer1.Create(*this, L::Timer1Interval);
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    Label6.Create(*this, L::Label6, std::string());
+    Label6.SetOwnFont(L::Label6FontFace, L::Label6FontHeight);
+    Animate1.Create(*this, L::Animate1, L::FindFileAnimation, L::Animate1StopFrame);
+    SetFocus(Button1.Handle());
+}
+
+void TMain::CreateMenu() {
+    Menu& op1 = MainMenu1.AddSubmenu(*this, Menu_op1, L::Menu_op1Caption);
+    op1.Add(*this, Mask_set, L::Mask_setCaption);
+    op1.Add(*this, N2, "-");
+    MenuItem* slots[] = {&Mask1, &Mask2, &Mask3, &Mask4, &Mask5};
+    for (int n = 1; n <= 5; ++n) {
+        op1.Add(*this, *slots[n - 1], std::string());
+        slots[n - 1]->OnClick = [this, n] { SelectSlot(n); };
+    }
+    Menu& op2 = MainMenu1.AddSubmenu(*this, Menu_op2, L::Menu_op2Caption);
+    op2.Add(*this, Move_chg, L::Move_chgCaption);
+    op2.Add(*this, Copy_chg, L::Copy_chgCaption);
+    Menu& other = MainMenu1.AddSubmenu(*this, N1, L::N1Caption);
+    other.Add(*this, DeskTop_set, L::DeskTop_setCaption);
+    other.Add(*this, SendTo_set, L::SendTo_setCaption);
+
+    Mask_set.OnClick = [this] { Mask_setClick(); };
+    Move_chg.OnClick = [this] { Move_chgClick(); };
+    Copy_chg.OnClick = [this] { Copy_chgClick(); };
+    DeskTop_set.OnClick = [this] { DeskTop_setClick(); };
+    SendTo_set.OnClick = [this] { SendTo_setClick(); };
+    SetMenu(MainMenu1);
+}
+
+void TMain::FormCreate() {
+    LoadSettings();
+    Label6.SetCaption(std::string());
+    Timer1.SetEnabled(false);
+    Animate1.SetVisible(false);
+    Animate1.Stop();
+    if (MenuItem* item = SlotItem(MaskType)) item->SetChecked(true);
+    ApplySelectedSlot();
+    RefreshSlotItems();
+    Move_chg.SetChecked(CopyType == kReplace);
+    Copy_chg.SetChecked(CopyType == kCopy);
+    if (engine_.TakeCommandLine(TheApp().Arguments())) Timer1.SetEnabled(true);
+}
+
+void TMain::FormShow() { DragAcceptFiles(Handle(), TRUE); }
+
+bool TMain::FormCloseQuery() {
+    // The window closes even when the settings cannot be written; the user has been told.
+    try {
+        SaveSettings();
+    } catch (const AppException& e) {
+        TheApp().ShowException(e);
+    }
+    return true;
+}
+
+bool TMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+    switch (msg) {
+        case WM_DROPFILES:
+            WMDropFiles(reinterpret_cast<HDROP>(wParam));
+            result = 0;
+            return true;
+        case WM_CLOSE:
+            if (!engine_.Running()) return false;
+            closeAfterRun_ = true;
+            result = 0;
+            return true;
+    }
+    return false;
+}
+
+MenuItem* TMain::SlotItem(int n) {
+    MenuItem* items[] = {&Mask1, &Mask2, &Mask3, &Mask4, &Mask5};
+    return n >= 1 && n <= 5 ? items[n - 1] : nullptr;
+}
+
+void TMain::SelectSlot(int n) {
+    for (int i = 1; i <= 5; ++i) SlotItem(i)->SetChecked(i == n);
+    MaskType = n;
+    ApplySelectedSlot();
+}
+
+void TMain::RefreshSlotItems() {
+    for (int n = 1; n <= 5; ++n) {
+        const std::string& text = *Slot(n);
+        MenuItem& item = *SlotItem(n);
+        if (text.empty()) {
+            item.SetVisible(false);
+        } else {
+            item.SetCaption(text + L::SlotCaptionSuffix);
+            item.SetVisible(true);
+        }
+    }
+}
+
+void TMain::Move_chgClick() {
+    Move_chg.SetChecked(true);
+    Copy_chg.SetChecked(false);
+    CopyType = kReplace;
+}
+
+void TMain::Copy_chgClick() {
+    Move_chg.SetChecked(false);
+    Copy_chg.SetChecked(true);
+    CopyType = kCopy;
+}
+
+void TMain::Mask_setClick() {
+    Mask->ShowModal();
+    RefreshSlotItems();
+}
+
+void TMain::Label3Click() { ShellOpen(webAddress_); }
+void TMain::Label4Click() { ShellOpen("mailto:" + mailAddress_); }

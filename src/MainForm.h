@@ -1,0 +1,96 @@
+#pragma once
+#include <string>
+
+#include "Animate.h"
+#include "Button.h"
+#include "ConversionEngine.h"
+#include "ConversionState.h"
+#include "Form.h"
+#include "Label.h"
+#include "Menu.h"
+#include "Picture.h"
+#include "Timer.h"
+
+// The main window. It owns the conversion state for the life of the program and is the
+// window side of every run: progress line, busy animation, waits and the shell's dialogs.
+class TMain : public Form, public ConversionState, private RunHost {
+public:
+    static constexpr int kDesktopFolder = 1;
+    static constexpr int kSendToFolder = 2;
+
+    TMain();
+    // Builds the window and its controls, then runs FormCreate.
+    void Create();
+
+    Label Label1;
+    Button Button1;
+    Picture Image1;
+    Label Label2;
+    Label Label3;
+    Label Label4;
+    Label Label5;
+    Timer Timer1;
+    Label Label6;
+    Animate Animate1;
+    MainMenu MainMenu1;
+    MenuItem Menu_op1, Mask_set, N2, Mask1, Mask2, Mask3, Mask4, Mask5;
+    MenuItem Menu_op2, Move_chg, Copy_chg;
+    MenuItem N1, DeskTop_set, SendTo_set;
+
+    void FormCreate();
+    void Button1Click() { Close(); }
+    void Label3Click();
+    void Label4Click();
+    void Mask1Click() { SelectSlot(1); }
+    void Mask2Click() { SelectSlot(2); }
+    void Mask3Click() { SelectSlot(3); }
+    void Mask4Click() { SelectSlot(4); }
+    void Mask5Click() { SelectSlot(5); }
+    void Move_chgClick();
+    void Copy_chgClick();
+    void Mask_setClick();
+    void DeskTop_setClick();
+    void SendTo_setClick();
+    void Timer1Timer();
+    void WMDropFiles(HDROP drop);
+
+    void SelectSlot(int n);
+    void RefreshSlotItems();
+    MenuItem* SlotItem(int n);
+
+    std::string SettingsPath() const;
+    void LoadSettings();
+    void SaveSettings();
+
+    void CreateShortcut(int folder, const std::string& linkName, const std::string& target,
+                        const std::string& workingFolder);
+
+    // What a run does to the world.
+    bool IsFolder(const std::string& path) override;
+    bool CopyFileTo(const std::string& source, const std::string& target) override;
+    void RecycleFiles(const std::vector<std::string>& paths) override;
+    void ShowProgress(const std::string& text) override;
+    void ShowBusy(bool busy) override;
+    void ProcessMessages() override;
+    void Wait(unsigned milliseconds) override;
+    void CloseMainWindow() override;
+
+    bool Running() const { return engine_.Running(); }
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void CloseIfAskedDuringRun();
+
+    ConversionEngine engine_;
+    std::string webAddress_, mailAddress_;
+    // A close asked for during a run waits for the run: the sources are only recycled at its end.
+    bool closeAfterRun_ = false;
+};
+
+extern TMain* Main;

@@ -1,0 +1,53 @@
+// The window side of the conversion runs.
+#include "Application.h"
+#include "MainForm.h"
+#include "Shell.h"
+
+void TMain::Timer1Timer() {
+    Timer1.SetEnabled(false);
+    engine_.RunCommandLine();
+    CloseIfAskedDuringRun();
+}
+
+void TMain::WMDropFiles(HDROP drop) {
+    engine_.RunDrop(TakeDroppedFiles(drop));
+    CloseIfAskedDuringRun();
+}
+
+void TMain::CloseIfAskedDuringRun() {
+    if (engine_.Running() || !closeAfterRun_) return;
+    closeAfterRun_ = false;
+    if (IsWindow(Handle())) Close();
+}
+
+bool TMain::IsFolder(const std::string& path) {
+    // A path without attributes (missing, unreachable, empty) reads as all bits set: skipped too.
+    return (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool TMain::CopyFileTo(const std::string& source, const std::string& target) {
+    return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
+}
+
+void TMain::RecycleFiles(const std::vector<std::string>& paths) {
+    // The shell reports a refusal or a failure itself.
+    ::RecycleFiles(Handle(), paths);
+}
+
+void TMain::ShowProgress(const std::string& text) { Label6.SetCaption(text); }
+
+void TMain::ShowBusy(bool busy) {
+    if (busy) {
+        Animate1.SetVisible(true);
+        Animate1.Play();
+    } else {
+        Animate1.SetVisible(false);
+        Animate1.Stop();
+    }
+}
+
+void TMain::ProcessMessages() { TheApp().ProcessMessages(); }
+
+void TMain::Wait(unsigned milliseconds) { Sleep(milliseconds); }
+
+void TMain::CloseMainWindow() { Close(); }

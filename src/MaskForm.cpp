@@ -1,0 +1,56 @@
+#include "MaskForm.h"
+
+#include <cstring>
+
+#include "Application.h"
+#include "MainForm.h"
+#include "MainFormLayout.h"
+#include "MaskFormLayout.h"
+
+TMask* Mask = nullptr;
+
+namespace L = MaskFormLayout;
+
+void TMask::Create(HWND owner) {
+    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, MainFormLayout::FontFace, MainFormLayout::FontHeight, owner);
+    const Bounds bounds[] = {L::LabeledEdit1, L::LabeledEdit2, L::LabeledEdit3, L::LabeledEdit4, L::LabeledEdit5};
+    for (int n = 1; n <= 5; ++n) Edit(n)->Create(*this, bounds[n - 1], L::EditCaptions[n - 1]);
+    LabeledEdit1.SetEnabled(false);
+    LabeledEdit2.OnKeyPress = [this](char& key) { LabeledEdit2KeyPress(key); };
+    LabeledEdit3.OnKeyPress = [this](char& key) { LabeledEdit3KeyPress(key); };
+    LabeledEdit4.OnKeyPress = [this](char& key) { LabeledEdit4KeyPress(key); };
+    LabeledEdit5.OnKeyPress = [this](char& key) { LabeledEdit5KeyPress(key); };
+    for (int n = 2; n <= 5; ++n) Edit(n)->OnChange = [this] { LabeledEdit2Change(); };
+    Button1.Create(*this, L::Button1, L::Button1Caption);
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.Create(*this, L::Button2, L::Button2Caption);
+    Button2.OnClick = [this] { Button2Click(); };
+}
+
+LabeledEdit* TMask::Edit(int n) {
+    LabeledEdit* edits[] = {&LabeledEdit1, &LabeledEdit2, &LabeledEdit3, &LabeledEdit4, &LabeledEdit5};
+    return edits[n - 1];
+}
+
+void TMask::FormShow() {
+    SetTop(Main->Top());
+    SetLeft(Main->Left());
+    for (int n = 1; n <= 5; ++n) Edit(n)->SetText(*Main->Slot(n));
+    Button1.SetEnabled(false);
+}
+
+bool TMask::IsAllowedChar(char c) const { return c == '\0' || std::strchr(L::ForbiddenChars, c) == nullptr; }
+
+void TMask::RefuseForbidden(char& key) {
+    if (IsAllowedChar(key)) return;
+    key = 0;
+    TheApp().ShowMessageBox(L::ForbiddenMessage, L::ForbiddenCaption, MB_OK | MB_ICONERROR);
+}
+
+void TMask::Button1Click() {
+    for (int n = 2; n <= 5; ++n) {
+        const std::string text = Edit(n)->Text();
+        if (!text.empty()) *Main->Slot(n) = text;
+    }
+    Close();
+}

@@ -1,0 +1,24 @@
+#include "Animate.h"
+
+#include <commctrl.h>
+
+void Animate::Create(Form& form, const Bounds& bounds, int shellAnimationId, int stopFrame) {
+    stopFrame_ = stopFrame;
+    CreateChild(form, ANIMATE_CLASSA, ACS_TRANSPARENT, 0, bounds, std::string());
+    // The animation lives in shell32's resources; where it is missing the control stays blank.
+    const HMODULE shell = GetModuleHandleA("shell32.dll");
+    SendMessageA(Handle(), ACM_OPENA, reinterpret_cast<WPARAM>(shell),
+                 reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(shellAnimationId)));
+    Stop();
+}
+
+void Animate::Play() {
+    playing_ = true;
+    SendMessageA(Handle(), ACM_PLAY, static_cast<WPARAM>(-1), MAKELONG(0, 0xFFFF));
+}
+
+void Animate::Stop() {
+    playing_ = false;
+    SendMessageA(Handle(), ACM_STOP, 0, 0);
+    SendMessageA(Handle(), ACM_PLAY, 1, MAKELONG(stopFrame_, stopFrame_));
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Dbcs.h"
+#include "Win.h"
+
+class Form;
+
+// The process-wide application object: title, message loop, exception box, program path and
+// arguments.
+class Application {
+public:
+    static Application& Instance();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    void Initialize(HINSTANCE instance);
+    HINSTANCE InstanceHandle() const { return instance_; }
+
+    void SetTitle(const std::string& title) { title_ = title; }
+    const std::string& Title() const { return title_; }
+
+    // The first form registered is the main window: closing it ends Run.
+    void SetMainForm(Form& form) { if (!mainForm_) mainForm_ = &form; }
+    Form* MainForm() const { return mainForm_; }
+
+    // Shows the main form and dispatches messages until it has closed.
+    void Run();
+    // Dispatches what is waiting and returns; a quit request is left for the loop that owns it.
+    void ProcessMessages();
+    // Dispatches one message; false for WM_QUIT.
+    bool HandleMessage(MSG& msg);
+
+    void ShowException(const std::exception& e);
+    int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
+
+    std::string ExeName() const;
+    // The program's arguments, without the program itself.
+    std::vector<std::string> Arguments() const;
+    // Lead bytes of the system's ANSI code page.
+    const DbcsTable& Dbcs() const { return dbcs_; }
+
+private:
+    Application() = default;
+
+    HINSTANCE instance_ = nullptr;
+    std::string title_;
+    Form* mainForm_ = nullptr;
+    DbcsTable dbcs_;
+};
+
+inline Application& TheApp() { return Application::Instance(); }

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "Win.h"
+
+class Form;
+
+// A child window on a form.
+class Control {
+public:
+    Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    HWND Handle() const { return hwnd_; }
+
+    Bounds GetBounds() const;
+    void SetBounds(const Bounds& bounds);
+    void SetVisible(bool visible);
+    bool Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+    void SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
+    bool Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+    void SetText(const std::string& text);
+    std::string Text() const;
+    void SetFont(HFONT font);
+
+    // Called by the form's window procedure.
+    virtual void Command(WORD /*notification*/) {}
+    virtual bool PaintsOwnColor() const { return false; }
+    virtual COLORREF TextColor() const { return GetSysColor(COLOR_BTNTEXT); }
+    virtual bool HandCursor() const { return false; }
+
+protected:
+    void CreateChild(Form& form, const char* windowClass, DWORD style, DWORD exStyle, const Bounds& bounds,
+                     const std::string& text);
+    HFONT font_ = nullptr;
+
+private:
+    HWND hwnd_ = nullptr;
+};

@@ -1,0 +1,222 @@
+#include "Form.h"
+
+#include "AppException.h"
+#include "Application.h"
+#include "Control.h"
+#include "Menu.h"
+#include "Timer.h"
+
+namespace {
+
+const char kFormClass[] = "TailswapForm";
+constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXA wc{};
+    if (GetClassInfoExA(instance, kFormClass, &wc)) return;
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    wc.lpszClassName = kFormClass;
+    RegisterClassExA(&wc);
+}
+
+}  // namespace
+
+Form::~Form() {
+    if (hwnd_ && IsWindow(hwnd_)) {
+        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
+                      int fontHeight, HWND owner) {
+    HINSTANCE instance = TheApp().InstanceHandle();
+    RegisterFormClass(instance, &Form::WindowProc);
+    font_ = Font(fontFace, fontHeight);
+    clientWidth_ = clientWidth;
+    clientHeight_ = clientHeight;
+    RECT r{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
+    hwnd_ = CreateWindowExA(kExStyle, kFormClass, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            r.right - r.left, r.bottom - r.top, owner, nullptr, instance, this);
+    if (!hwnd_) throw AppException("window creation failed");
+    TheApp().SetMainForm(*this);
+}
+
+void Form::SetMenu(MainMenu& menu) {
+    ::SetMenu(hwnd_, menu.Handle());
+    menu.attached_ = true;
+    FitClientArea();
+}
+
+// The menu bar's height depends on the font and on wrapping; size the frame around the
+// client area the layout was drawn for.
+void Form::FitClientArea() {
+    RECT client, window;
+    GetClientRect(hwnd_, &client);
+    GetWindowRect(hwnd_, &window);
+    const int dw = clientWidth_ - (client.right - client.left);
+    const int dh = clientHeight_ - (client.bottom - client.top);
+    if (dw || dh) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dw, window.bottom - window.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+int Form::Left() const {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    return r.left;
+}
+
+int Form::Top() const {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    return r.top;
+}
+
+void Form::SetLeft(int left) { SetWindowPos(hwnd_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
+void Form::SetTop(int top) { SetWindowPos(hwnd_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
+
+void Form::Show() {
+    if (Visible()) return;
+    FormShow();
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+}
+
+void Form::Hide() { ShowWindow(hwnd_, SW_HIDE); }
+
+void Form::ShowModal() {
+    Form* mainForm = TheApp().MainForm();
+    const HWND owner = mainForm && mainForm != this ? mainForm->Handle() : nullptr;
+    if (owner) EnableWindow(owner, FALSE);
+    modal_ = true;
+    Show();
+    SetForegroundWindow(hwnd_);
+    MSG msg;
+    while (modal_) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TheApp().HandleMessage(msg);
+    }
+    modal_ = false;
+    if (owner) {
+        EnableWindow(owner, TRUE);
+        SetActiveWindow(owner);
+    }
+    Hide();
+}
+
+void Form::Close() {
+    if (!FormCloseQuery()) return;
+    if (TheApp().MainForm() == this) {
+        DestroyWindow(hwnd_);
+        return;
+    }
+    modal_ = false;
+    Hide();
+}
+
+UINT Form::AddControl(Control& control) {
+    const UINT id = nextId_++;
+    controls_[id] = &control;
+    return id;
+}
+
+UINT Form::AddMenuItem(MenuItem& item) {
+    const UINT id = nextId_++;
+    menuItems_[id] = &item;
+    return id;
+}
+
+UINT Form::AddTimer(Timer& timer) {
+    const UINT id = nextId_++;
+    timers_[id] = &timer;
+    return id;
+}
+
+Control* Form::ControlByHandle(HWND hwnd) const {
+    for (const auto& [id, control] : controls_) {
+        if (control->Handle() == hwnd) return control;
+    }
+    return nullptr;
+}
+
+bool Form::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        created->hwnd_ = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    try {
+        return form->Dispatch(msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        TheApp().ShowException(e);
+    } catch (...) {
+        TheApp().ShowException(AppException(""));
+    }
+    return 0;
+}
+
+LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleMessage(msg, wParam, lParam, result)) return result;
+
+    switch (msg) {
+        case WM_COMMAND: {
+            const UINT id = LOWORD(wParam);
+            if (lParam) {
+                auto it = controls_.find(id);
+                if (it != controls_.end()) it->second->Command(HIWORD(wParam));
+            } else if (HIWORD(wParam) == 0) {
+                auto it = menuItems_.find(id);
+                if (it != menuItems_.end() && it->second->OnClick) it->second->OnClick();
+            }
+            return 0;
+        }
+        case WM_TIMER: {
+            auto it = timers_.find(static_cast<UINT>(wParam));
+            if (it != timers_.end()) it->second->Fire();
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC: {
+            Control* control = ControlByHandle(reinterpret_cast<HWND>(lParam));
+            if (control && control->PaintsOwnColor()) {
+                const HDC dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, control->TextColor());
+                SetBkMode(dc, TRANSPARENT);
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            break;
+        }
+        case WM_SETCURSOR: {
+            Control* control = ControlByHandle(reinterpret_cast<HWND>(wParam));
+            if (control && control->HandCursor() && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursor(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+        }
+        case WM_CLOSE:
+            Close();
+            return 0;
+        case WM_DESTROY:
+            if (TheApp().MainForm() == this) PostQuitMessage(0);
+            break;
+    }
+    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "Font.h"
+#include "Win.h"
+
+class Control;
+class MainMenu;
+class MenuItem;
+class Timer;
+
+// A top-level window with a fixed single border and only the system menu and close box. Its
+// one window procedure turns messages into calls on the form's controls, menu items, timers
+// and its own handlers.
+class Form {
+public:
+    Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    HWND Handle() const { return hwnd_; }
+    const Font& WindowFont() const { return font_; }
+
+    int Left() const;
+    int Top() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+
+    void Show();
+    void Hide();
+    bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+    // Shows the form over a disabled main window and returns when it has been hidden again.
+    void ShowModal();
+    // Asks FormCloseQuery; the main form is then destroyed (which ends the program), any
+    // other form hidden.
+    void Close();
+
+    // Registration by the parts that live on the form; returns their command or timer id.
+    UINT AddControl(Control& control);
+    UINT AddMenuItem(MenuItem& item);
+    UINT AddTimer(Timer& timer);
+
+protected:
+    void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
+                    int fontHeight, HWND owner);
+    void SetMenu(MainMenu& menu);
+
+    virtual void FormShow() {}
+    virtual bool FormCloseQuery() { return true; }
+    // Messages the layer does not route; return true when handled.
+    virtual bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    Control* ControlByHandle(HWND hwnd) const;
+    void FitClientArea();
+
+    HWND hwnd_ = nullptr;
+    Font font_;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    bool modal_ = false;
+    UINT nextId_ = 100;  // below: IDOK, IDCANCEL and the like, sent by dialog keyboard handling
+    std::map<UINT, Control*> controls_;
+    std::map<UINT, MenuItem*> menuItems_;
+    std::map<UINT, Timer*> timers_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// A settings file read and written through the system's profile functions.
+class IniFile {
+public:
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    // A value that is not a whole number gives `fallback`; "0x" marks hexadecimal.
+    int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
+    // At most 2047 bytes of a value; `fallback` when the key is missing.
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
+
+    // Throw AppException "<path> に書き込めません" when the system refuses the write.
+    void WriteInteger(const std::string& section, const std::string& key, int value) const;
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) const;
+
+private:
+    std::string path_;
+};

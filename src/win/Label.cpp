@@ -1,0 +1,53 @@
+#include "Label.h"
+
+#include "Form.h"
+
+void Label::Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize) {
+    autoSize_ = autoSize;
+    CreateChild(form, "STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, bounds, caption);
+    FitToText();
+}
+
+void Label::SetCaption(const std::string& caption) {
+    SetText(caption);
+    FitToText();
+    // Runs block between files: paint the new text now rather than at the next idle moment.
+    UpdateWindow(GetParent(Handle()));
+}
+
+void Label::MakeLink() {
+    link_ = true;
+    LOGFONTA lf{};
+    GetObjectA(font_, sizeof(lf), &lf);
+    ownFont_ = Font(lf.lfFaceName, -lf.lfHeight, true);
+    SetFont(ownFont_.Handle());
+    FitToText();
+}
+
+void Label::SetOwnFont(const std::string& face, int pixelHeight) {
+    ownFont_ = Font(face, pixelHeight);
+    SetFont(ownFont_.Handle());
+    FitToText();
+}
+
+void Label::Command(WORD notification) {
+    if (notification == STN_CLICKED && OnClick) OnClick();
+}
+
+void Label::FitToText() {
+    if (!autoSize_) return;
+    const std::string text = Text();
+    const HDC dc = GetDC(Handle());
+    const HGDIOBJ old = SelectObject(dc, font_);
+    SIZE size{};
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    Bounds b = GetBounds();
+    b.width = size.cx;
+    b.height = tm.tmHeight;
+    SetBounds(b);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}

@@ -1,0 +1,95 @@
+#include "Menu.h"
+
+#include "Form.h"
+
+namespace {
+
+// Captions show as typed: "&" would otherwise underline the next letter.
+std::string EscapeAmpersands(const std::string& caption) {
+    std::string text;
+    for (char c : caption) {
+        text += c;
+        if (c == '&') text += '&';  // 0x26 is never a Shift_JIS trail byte
+    }
+    return text;
+}
+
+}  // namespace
+
+Menu::~Menu() {
+    // A menu attached to a window or to a parent menu is destroyed with it.
+    if (!attached_) DestroyMenu(handle_);
+}
+
+void Menu::Add(Form& form, MenuItem& item, const std::string& caption) {
+    item.parent_ = this;
+    item.caption_ = caption;
+    item.separator_ = caption == "-";
+    item.id_ = form.AddMenuItem(item);
+    items_.push_back(&item);
+    Place(item);
+}
+
+Menu& Menu::AddSubmenu(Form& form, MenuItem& item, const std::string& caption) {
+    item.submenu_ = std::make_unique<Menu>(CreatePopupMenu());
+    Add(form, item, caption);
+    return *item.submenu_;
+}
+
+UINT Menu::PositionOf(const MenuItem& item) const {
+    UINT position = 0;
+    for (const MenuItem* other : items_) {
+        if (other == &item) break;
+        if (other->visible_) ++position;
+    }
+    return position;
+}
+
+void Menu::Place(MenuItem& item) {
+    MENUITEMINFOA info{};
+    std::string text;
+    item.Fill(info, text);
+    InsertMenuItemA(handle_, PositionOf(item), TRUE, &info);
+}
+
+void Menu::Refresh(MenuItem& item) {
+    if (!item.visible_) return;
+    MENUITEMINFOA info{};
+    std::string text;
+    item.Fill(info, text);
+    info.fMask &= ~static_cast<UINT>(MIIM_SUBMENU);
+    SetMenuItemInfoA(handle_, item.id_, FALSE, &info);
+}
+
+void MenuItem::Fill(MENUITEMINFOA& info, std::string& text) const {
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | (separator_ ? 0 : MIIM_STRING) | (submenu_ ? MIIM_SUBMENU : 0);
+    info.wID = id_;
+    info.fType = separator_ ? MFT_SEPARATOR : MFT_STRING;
+    info.fState = checked_ ? MFS_CHECKED : MFS_UNCHECKED;
+    text = EscapeAmpersands(caption_);
+    info.dwTypeData = text.data();
+    info.cch = static_cast<UINT>(text.size());
+    if (submenu_) {
+        info.hSubMenu = submenu_->Handle();
+        submenu_->attached_ = true;
+    }
+}
+
+void MenuItem::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    if (parent_) parent_->Refresh(*this);
+}
+
+void MenuItem::SetChecked(bool checked) {
+    checked_ = checked;
+    if (parent_) parent_->Refresh(*this);
+}
+
+void MenuItem::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (!parent_) return;
+    if (visible) parent_->Place(*this);
+    else RemoveMenu(parent_->Handle(), id_, MF_BYCOMMAND);
+}

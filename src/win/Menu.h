@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Win.h"
+
+class Form;
+class Menu;
+
+// A menu item. Win32 menus have no hidden items, so a hidden item is taken out of its menu
+// and put back at its place among the visible ones when shown again.
+class MenuItem {
+public:
+    MenuItem() = default;
+    MenuItem(const MenuItem&) = delete;
+    MenuItem& operator=(const MenuItem&) = delete;
+
+    void SetCaption(const std::string& caption);
+    const std::string& Caption() const { return caption_; }
+    void SetChecked(bool checked);
+    bool Checked() const { return checked_; }
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+    UINT Id() const { return id_; }
+    // The submenu this item opens, if any.
+    Menu* Submenu() const { return submenu_.get(); }
+
+    std::function<void()> OnClick;
+
+private:
+    friend class Menu;
+    void Fill(MENUITEMINFOA& info, std::string& text) const;
+
+    Menu* parent_ = nullptr;
+    std::unique_ptr<Menu> submenu_;
+    UINT id_ = 0;
+    std::string caption_;
+    bool separator_ = false;
+    bool checked_ = false;
+    bool visible_ = true;
+};
+
+class Menu {
+public:
+    explicit Menu(HMENU handle) : handle_(handle) {}
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+    virtual ~Menu();
+
+    HMENU Handle() const { return handle_; }
+    // Appends an item; a caption of "-" makes a separator.
+    void Add(Form& form, MenuItem& item, const std::string& caption);
+    // Appends an item that opens a submenu.
+    Menu& AddSubmenu(Form& form, MenuItem& item, const std::string& caption);
+
+private:
+    friend class MenuItem;
+    friend class Form;
+    void Place(MenuItem& item);
+    void Refresh(MenuItem& item);
+    UINT PositionOf(const MenuItem& item) const;
+
+    HMENU handle_;
+    bool attached_ = false;
+    std::vector<MenuItem*> items_;  // in declared order, visible or not
+};
+
+// The menu bar of a form.
+class MainMenu : public Menu {
+public:
+    MainMenu() : Menu(CreateMenu()) {}
+};

@@ -1,0 +1,10 @@
+#include "Picture.h"
+
+#include "Application.h"
+
+void Picture::Create(Form& form, const Bounds& bounds, int iconId) {
+    CreateChild(form, "STATIC", WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, 0, bounds, std::string());
+    const auto icon = static_cast<HICON>(LoadImageA(TheApp().InstanceHandle(), MAKEINTRESOURCEA(iconId), IMAGE_ICON,
+                                                    bounds.width, bounds.height, LR_SHARED));
+    SendMessageA(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Win.h"
+
+// One undoable deletion of all `paths` into the Recycle Bin; the shell asks the user first
+// and shows its own progress. False when the shell did not delete them all.
+bool RecycleFiles(HWND owner, const std::vector<std::string>& paths);
+
+// Hands an address to the shell's default open action.
+void ShellOpen(const std::string& address);
+
+// Every path of a shell drop, each read at its full length; releases the drop.
+std::vector<std::string> TakeDroppedFiles(HDROP drop);
+
+// A special folder's file-system path (CSIDL_...), or empty when it has none.
+std::string SpecialFolderPath(HWND owner, int csidl);

@@ -1,0 +1,16 @@
+#pragma once
+// The thin class layer over Win32 that the forms are written against.
+// - Every text is a byte string in the ANSI code page, so only the A functions are called.
+// - An object owns its window, handle or COM pointer; none can be copied.
+// - Controls report events through plain std::function members (OnClick, OnChange, ...), the
+//   form's one window procedure turns raw messages into those calls, and no exception leaves
+//   a window procedure: it goes to the application's exception box.
+// - A method is here because a form calls it.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+struct Bounds {
+    int left, top, width, height;
+};
