@@ -23,7 +23,12 @@ public:
     const std::string& Title() const { return title_; }
 
     // The first form registered is the main window: closing it ends Run.
-    void SetMainForm(Form& form) { if (!mainForm_) mainForm_ = &form; }
+    void SetMainForm(Form& form) {
+        if (!mainForm_) mainForm_ = &form;
+    }
+    void ForgetForm(const Form& form) {
+        if (mainForm_ == &form) mainForm_ = nullptr;
+    }
     Form* MainForm() const { return mainForm_; }
 
     // Shows the main form and dispatches messages until it has closed.

@@ -28,6 +28,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
 }  // namespace
 
 Form::~Form() {
+    TheApp().ForgetForm(*this);
     if (hwnd_ && IsWindow(hwnd_)) {
         SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);

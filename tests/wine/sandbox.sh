@@ -52,7 +52,7 @@ case "$cmd" in
     . "$dir/env"
     "$WINE64" wineboot --init >"$dir/wineboot.log" 2>&1 || true
     "$WINESERVER" -w || true
-    "$WINESERVER" -p
+    "$WINESERVER" -p >/dev/null 2>&1 </dev/null
     # A wine64-only install does not find Wine's own fonts; without them check marks and caption
     # buttons draw as letters. The Japanese Gothic faces stand in for the ones the forms ask for.
     fonts="$WINEPREFIX/drive_c/windows/Fonts"

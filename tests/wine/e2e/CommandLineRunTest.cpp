@@ -1,0 +1,138 @@
+// The program started with paths, as Explorer's Send To starts it: it converts them with the
+// stored settings and closes by itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "WineTest.h"
+
+namespace {
+
+using wt::Exists;
+using wt::ReadBytes;
+using wt::WriteBytes;
+
+constexpr DWORD kRunTimeout = 60000;
+
+class CommandLineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = wt::NewTestFolder();
+        exe = dir + "\\Tailswap.exe";
+        ini = dir + "\\Tailswap.INI";
+        wt::CopyProgramTo(exe);
+        wt::EmptyTrash();
+    }
+
+    // Runs the program on `args` to its end, answering every dialog with `answer`.
+    std::vector<wt::SeenDialog> Run(const std::vector<std::string>& args, int answer = IDYES) {
+        wt::Process program(exe, args, dir);
+        wt::DialogAnswerer answerer(program.Id(), answer);
+        EXPECT_EQ(program.WaitExit(kRunTimeout), 0) << "the program did not close by itself with exit code 0";
+        return answerer.Seen();
+    }
+
+    bool Trashed(const std::string& name) {
+        const auto names = wt::TrashedNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    std::string dir, exe, ini;
+};
+
+TEST_F(CommandLineRun, DefaultsCopyToBakRecycleBothSourcesOnceAndSaveTheSettings) {
+    WriteBytes(dir + "\\a.txt", "alpha\r\n");
+    WriteBytes(dir + "\\b.doc", std::string("be\0ta", 5));
+
+    const auto dialogs = Run({dir + "\\a.txt", dir + "\\b.doc"});
+
+    EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "alpha\r\n");
+    EXPECT_EQ(ReadBytes(dir + "\\b.Bak"), std::string("be\0ta", 5));
+    EXPECT_FALSE(Exists(dir + "\\a.txt"));
+    EXPECT_FALSE(Exists(dir + "\\b.doc"));
+    EXPECT_TRUE(Trashed("a.txt"));
+    EXPECT_TRUE(Trashed("b.doc"));
+    EXPECT_EQ(dialogs.size(), 1u) << "one confirmation for the whole batch";
+
+    EXPECT_EQ(wt::IniKeys(ini, "Main"), (std::vector<std::string>{"Top", "Left"}));
+    EXPECT_EQ(wt::IniKeys(ini, "Option"), (std::vector<std::string>{"MaskType", "MaskName1", "MaskName2", "MaskName3",
+                                                                    "MaskName4", "MaskName5", "CopyType"}));
+    EXPECT_EQ(wt::IniValue(ini, "Option", "MaskName1"), "Bak");
+    EXPECT_EQ(wt::IniValue(ini, "Option", "CopyType"), "1");
+}
+
+TEST_F(CommandLineRun, DeclinedConfirmationKeepsSourcesAndCopies) {
+    WriteBytes(dir + "\\a.txt", "alpha");
+    const auto dialogs = Run({dir + "\\a.txt"}, IDNO);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir + "\\a.txt"), "alpha");
+    EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "alpha");
+    EXPECT_TRUE(wt::TrashedNames().empty());
+}
+
+TEST_F(CommandLineRun, CopyModeKeepsSourcesOverwritesTargetsAndAsksNothing) {
+    WriteBytes(ini, "[Option]\r\nCopyType=2\r\n");
+    WriteBytes(dir + "\\a.txt", "new contents");
+    WriteBytes(dir + "\\a.Bak", "old contents that are longer");
+    // "ソ" ends in the byte 0x5C: the dot before it still starts the extension.
+    const std::string so = "\x83\x5C";
+    WriteBytes(dir + "\\" + so + ".txt", "so");
+
+    const auto dialogs = Run({dir + "\\a.txt", dir + "\\" + so + ".txt"});
+
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "new contents");
+    EXPECT_EQ(ReadBytes(dir + "\\a.txt"), "new contents");
+    EXPECT_EQ(ReadBytes(dir + "\\" + so + ".Bak"), "so");
+    EXPECT_TRUE(Exists(dir + "\\" + so + ".txt"));
+    EXPECT_TRUE(wt::TrashedNames().empty());
+}
+
+TEST_F(CommandLineRun, SkipsFoldersMissingPathsAndArgumentsWithoutBackslash) {
+    wt::MakeDirectory(dir + "\\sub");
+    WriteBytes(dir + "\\plain.txt", "taken only with a backslash");
+    wt::MakeDirectory(dir + "\\x;y");
+    WriteBytes(dir + "\\x;y\\b;c.doc", "semicolons");
+    WriteBytes(dir + "\\x", "a fragment of the path above");
+
+    const auto dialogs = Run({dir + "\\sub", dir + "\\gone.txt", "plain.txt", "-x", dir + "\\x;y\\b;c.doc"});
+
+    EXPECT_FALSE(Exists(dir + "\\sub.Bak"));
+    EXPECT_FALSE(Exists(dir + "\\gone.Bak"));
+    EXPECT_FALSE(Exists(dir + "\\plain.Bak"));
+    EXPECT_TRUE(Exists(dir + "\\plain.txt"));
+    EXPECT_TRUE(wt::IsDirectory(dir + "\\sub"));
+    EXPECT_EQ(ReadBytes(dir + "\\x;y\\b;c.Bak"), "semicolons");
+    EXPECT_FALSE(Exists(dir + "\\x;y\\b;c.doc"));
+    EXPECT_EQ(wt::TrashedNames(), (std::vector<std::string>{"b;c.doc"}));
+    EXPECT_EQ(ReadBytes(dir + "\\x"), "a fragment of the path above");
+    EXPECT_EQ(dialogs.size(), 1u);
+}
+
+TEST_F(CommandLineRun, SourcesWithoutTheirOwnCopyAreNotRecycled) {
+    WriteBytes(dir + "\\a.txt", "copy fails: a.Bak is a folder");
+    wt::MakeDirectory(dir + "\\a.Bak");
+    WriteBytes(dir + "\\c.BAK", "already carries the extension");
+    WriteBytes(dir + "\\e.txt", "first source for e.Bak");
+    WriteBytes(dir + "\\e.doc", "second source for e.Bak");
+    WriteBytes(dir + "\\f.txt", "plain");
+
+    Run({dir + "\\a.txt", dir + "\\c.BAK", dir + "\\e.txt", dir + "\\e.doc", dir + "\\f.txt"});
+
+    EXPECT_EQ(ReadBytes(dir + "\\a.txt"), "copy fails: a.Bak is a folder");
+    EXPECT_EQ(ReadBytes(dir + "\\c.BAK"), "already carries the extension");
+    EXPECT_EQ(ReadBytes(dir + "\\e.Bak"), "first source for e.Bak");
+    EXPECT_EQ(ReadBytes(dir + "\\e.doc"), "second source for e.Bak");
+    EXPECT_EQ(ReadBytes(dir + "\\f.Bak"), "plain");
+    auto trashed = wt::TrashedNames();
+    std::sort(trashed.begin(), trashed.end());
+    EXPECT_EQ(trashed, (std::vector<std::string>{"e.txt", "f.txt"}));
+}
+
+TEST_F(CommandLineRun, NothingQueuedMeansNoConfirmation) {
+    wt::MakeDirectory(dir + "\\sub");
+    const auto dialogs = Run({dir + "\\sub", dir + "\\gone.txt"});
+    EXPECT_TRUE(dialogs.empty());
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// One instance per program file name.
+#include <gtest/gtest.h>
+
+#include "WineTest.h"
+
+namespace {
+
+class InstanceGuard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = wt::NewTestFolder();
+        wt::WriteBytes(dir + "\\a.txt", "alpha");
+    }
+    std::string dir;
+};
+
+TEST_F(InstanceGuard, ASecondStartOfTheSameNameEndsAtOnceAndConvertsNothing) {
+    wt::MakeDirectory(dir + "\\one");
+    wt::MakeDirectory(dir + "\\two");
+    wt::CopyProgramTo(dir + "\\one\\Tailswap.exe");
+    wt::CopyProgramTo(dir + "\\two\\Tailswap.exe");
+
+    wt::Process first(dir + "\\one\\Tailswap.exe", {}, dir);
+    const HWND window = first.WaitMainWindow(30000);
+    ASSERT_NE(window, nullptr);
+    for (const char* copy : {"\\one\\Tailswap.exe", "\\two\\Tailswap.exe"}) {
+        wt::Process second(dir + copy, {dir + "\\a.txt"}, dir);
+        EXPECT_EQ(second.WaitExit(30000), 0) << copy;
+    }
+    EXPECT_FALSE(wt::Exists(dir + "\\a.Bak"));
+    EXPECT_FALSE(wt::Exists(dir + "\\two\\Tailswap.INI")) << "the second start must not get as far as a window";
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(IsWindowVisible(window));
+
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(first.WaitExit(30000), 0);
+
+    // Once the first has ended, the name is free again.
+    wt::Process again(dir + "\\two\\Tailswap.exe", {}, dir);
+    EXPECT_NE(again.WaitMainWindow(30000), nullptr);
+}
+
+TEST_F(InstanceGuard, DifferentProgramNamesRunSideBySide) {
+    wt::CopyProgramTo(dir + "\\Tailswap.exe");
+    wt::CopyProgramTo(dir + "\\Other.exe");
+    wt::Process first(dir + "\\Tailswap.exe", {}, dir);
+    ASSERT_NE(first.WaitMainWindow(30000), nullptr);
+    wt::Process second(dir + "\\Other.exe", {}, dir);
+    EXPECT_NE(second.WaitMainWindow(30000), nullptr);
+    EXPECT_TRUE(first.Running());
+}
+
+}  // namespace

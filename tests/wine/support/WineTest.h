@@ -1,0 +1,87 @@
+#pragma once
+// What the tests that run under Wine share: a folder per test inside the sandbox, files as
+// bytes, the sandbox's trash, starting programs and answering the dialogs they show.
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace wt {
+
+// The sandbox's folder as a Windows path (Z:\...), from TAILSWAP_SANDBOX.
+std::string SandboxDir();
+// Unix path to Windows path on drive Z:.
+std::string WindowsPath(const std::string& unixPath);
+// The program under test (TAILSWAP_EXE).
+std::string ProgramPath();
+
+// A new empty folder inside the sandbox, named after the running test.
+std::string NewTestFolder();
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+void MakeDirectory(const std::string& path);
+void CopyProgramTo(const std::string& path);
+
+// File names in the sandbox's trash.
+std::vector<std::string> TrashedNames();
+void EmptyTrash();
+
+// One value of a settings file as the profile functions read it; "<missing>" when absent.
+std::string IniValue(const std::string& file, const std::string& section, const std::string& key);
+// The keys of one section, in file order.
+std::vector<std::string> IniKeys(const std::string& file, const std::string& section);
+
+// A dialog seen by DialogAnswerer: class #32770 (message boxes, the shell's confirmation).
+struct SeenDialog {
+    std::string caption;
+    std::string text;  // the static texts, joined by "|"
+};
+
+// Watches for dialogs of one process (0: this process) and answers each with `answer`
+// (IDYES, IDNO, IDOK ...) from its own thread.
+class DialogAnswerer {
+public:
+    DialogAnswerer(DWORD processId, int answer);
+    ~DialogAnswerer();
+    DialogAnswerer(const DialogAnswerer&) = delete;
+    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+    std::vector<SeenDialog> Seen();
+
+private:
+    void Watch();
+    DWORD pid_;
+    int answer_;
+    std::atomic<bool> stop_{false};
+    std::vector<SeenDialog> seen_;
+    std::vector<HWND> answered_;
+    CRITICAL_SECTION lock_;
+    HANDLE thread_ = nullptr;
+};
+
+// A started program.
+class Process {
+public:
+    Process(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    DWORD Id() const { return info_.dwProcessId; }
+    // The exit code, or -1 when it still runs after `ms`.
+    long WaitExit(DWORD ms);
+    // The program's main window once it is visible; nullptr after `ms`.
+    HWND WaitMainWindow(DWORD ms);
+    bool Running();
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+// Collects the top-level visible windows of a process whose class is `cls`.
+std::vector<HWND> WindowsOf(DWORD processId, const char* cls);
+
+}  // namespace wt
