@@ -4,7 +4,8 @@
 
 void Animate::Create(Form& form, const Bounds& bounds, int shellAnimationId, int stopFrame) {
     stopFrame_ = stopFrame;
-    CreateChild(form, ANIMATE_CLASSA, ACS_TRANSPARENT, 0, bounds, std::string());
+    // Centred: the control keeps the size it was given instead of taking the clip's.
+    CreateChild(form, ANIMATE_CLASSA, ACS_TRANSPARENT | ACS_CENTER, 0, bounds, std::string());
     // The animation lives in shell32's resources; where it is missing the control stays blank.
     const HMODULE shell = GetModuleHandleA("shell32.dll");
     SendMessageA(Handle(), ACM_OPENA, reinterpret_cast<WPARAM>(shell),

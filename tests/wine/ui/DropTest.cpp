@@ -1,0 +1,93 @@
+// Files dropped on the open window are converted at once; the window stays.
+#include <shlobj.h>
+
+#include "UiFixture.h"
+#include "WineTest.h"
+
+namespace {
+
+// A shell drop of ANSI paths, as Explorer hands it over.
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+    std::string list;
+    for (const std::string& p : paths) list += p + '\0';
+    list += '\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = FALSE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size());
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+class Drop : public UiTest {
+protected:
+    void SetUp() override {
+        dir = wt::NewTestFolder();
+        wt::EmptyTrash();
+    }
+    void DropFiles(const std::vector<std::string>& paths) {
+        SendMessageA(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+    }
+    std::string dir;
+};
+
+TEST_F(Drop, ConvertsFilesSkipsFoldersAndLeavesTheWindowOpen) {
+    Start("");
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    wt::MakeDirectory(dir + "\\sub");
+    // A path longer than 254 characters, still within what the A functions take.
+    std::string deep = dir;
+    while (deep.size() < 200) {
+        deep += "\\" + std::string(40, 'd');
+        wt::MakeDirectory(deep);
+    }
+    const std::string longName = deep + "\\" + std::string(258 - deep.size() - 5, 'n') + ".txt";
+    ASSERT_EQ(longName.size(), 258u);
+    wt::WriteBytes(longName, "long");
+    // What a path cut at 254 characters would name.
+    const std::string cut = longName.substr(0, 254);
+    wt::WriteBytes(cut, "not dropped");
+
+    wt::DialogAnswerer answerer(0, IDYES);
+    DropFiles({dir + "\\sub", dir + "\\a.txt", longName, dir + "\\gone.txt"});
+
+    EXPECT_TRUE(IsWindowVisible(main->Handle()));
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.Bak"), "alpha");
+    EXPECT_EQ(wt::ReadBytes(longName.substr(0, longName.size() - 4) + ".Bak"), "long");
+    EXPECT_FALSE(wt::Exists(dir + "\\a.txt"));
+    EXPECT_FALSE(wt::Exists(longName));
+    EXPECT_EQ(wt::ReadBytes(cut), "not dropped");
+    EXPECT_FALSE(wt::Exists(dir + "\\sub.Bak"));
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(wt::TrashedNames().size(), 2u);
+    EXPECT_EQ(main->Label6.Text(), "");
+    EXPECT_FALSE(main->Animate1.Visible());
+}
+
+TEST_F(Drop, CopyModeAsksNothingAndKeepsTheSources) {
+    Start("[Option]\r\nCopyType=2\r\nMaskType=2\r\nMaskName2=Old\r\n");
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    wt::DialogAnswerer answerer(0, IDNO);
+    DropFiles({dir + "\\a.txt"});
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.Old"), "alpha");
+    EXPECT_TRUE(wt::Exists(dir + "\\a.txt"));
+    EXPECT_TRUE(answerer.Seen().empty());
+}
+
+TEST_F(Drop, ACloseDuringARunWaitsUntilTheSourcesAreRecycled) {
+    Start("");
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    wt::WriteBytes(dir + "\\b.txt", "beta");
+    wt::DialogAnswerer answerer(0, IDYES);
+    // Arrives while the run lets messages through.
+    PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
+    DropFiles({dir + "\\a.txt", dir + "\\b.txt"});
+    EXPECT_EQ(wt::ReadBytes(dir + "\\b.Bak"), "beta");
+    EXPECT_FALSE(wt::Exists(dir + "\\a.txt"));
+    EXPECT_FALSE(wt::Exists(dir + "\\b.txt"));
+    EXPECT_FALSE(IsWindow(main->Handle())) << "the close was carried out after the run";
+    EXPECT_EQ(wt::IniValue(settingsPath, "Option", "MaskName1"), "Bak");
+}
+
+}  // namespace

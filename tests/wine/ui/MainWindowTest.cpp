@@ -1,0 +1,159 @@
+// The main window: its layout, its menus built from the settings, and the choices made there.
+#include "UiFixture.h"
+#include "WineTest.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct MenuCase {
+    const char* name;
+    std::string settings;
+    Texts slotMenu;
+    int checkedSlot;  // 0: none of the visible ones
+    bool moveChecked, copyChecked;
+    std::string maskExt;
+};
+
+class MainWindow : public UiTest {};
+
+TEST_F(MainWindow, MenusFollowTheStoredSettings) {
+    const MenuCase cases[] = {
+        {"defaults", "", {"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)"}, 1, true, false, "Bak"},
+        {"slot 3 selected but empty, method 0",
+         "[Option]\r\nMaskType=3\r\nMaskName2=Zip\r\nCopyType=0\r\n",
+         {"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)", "Zipで置き換え(ｺﾋﾟｰ)"}, 0, false, false, ""},
+        {"ampersand shown as typed, copy",
+         "[Option]\r\nMaskType=2\r\nMaskName2=A&B\r\nMaskName5=Five\r\nCopyType=2\r\n",
+         {"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)", "A&&Bで置き換え(ｺﾋﾟｰ)", "Fiveで置き換え(ｺﾋﾟｰ)"}, 2, false, true, "A&B"},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.settings);
+        EXPECT_EQ(MenuTexts(SlotMenu()), c.slotMenu);
+        for (int n = 1; n <= 5; ++n) {
+            const MenuItem& item = *main->SlotItem(n);
+            if (InMenu(SlotMenu(), item)) {
+                EXPECT_EQ(MenuChecked(SlotMenu(), item), n == c.checkedSlot) << "slot " << n;
+            }
+        }
+        EXPECT_EQ(MenuChecked(MethodMenu(), main->Move_chg), c.moveChecked);
+        EXPECT_EQ(MenuChecked(MethodMenu(), main->Copy_chg), c.copyChecked);
+        EXPECT_EQ(main->MaskExt, c.maskExt);
+        EXPECT_EQ(MenuTexts(MethodMenu()), (Texts{"置き換え(元ﾃﾞｰﾀは削除)", "ｺﾋﾟｰ(元ﾃﾞｰﾀは残す)"}));
+        EXPECT_EQ(MenuTexts(main->N1.Submenu()->Handle()), (Texts{"ﾃﾞｨｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成", "SendTo(送る)に登録"}));
+        EXPECT_EQ(MenuTexts(GetMenu(main->Handle())), (Texts{"拡張子設定", "変更方法", "その他"}));
+        TearDown();
+    }
+}
+
+TEST_F(MainWindow, AHiddenSelectedSlotKeepsItsCheckMarkWhenShownAgain) {
+    Start("[Option]\r\nMaskType=3\r\n");
+    EXPECT_TRUE(main->Mask3.Checked());
+    EXPECT_FALSE(InMenu(SlotMenu(), main->Mask3));
+    main->MaskName3 = "Lzh";
+    main->RefreshSlotItems();
+    EXPECT_EQ(MenuTexts(SlotMenu()), (Texts{"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)", "Lzhで置き換え(ｺﾋﾟｰ)"}));
+    EXPECT_TRUE(MenuChecked(SlotMenu(), main->Mask3));
+    EXPECT_EQ(main->MaskExt, "") << "showing the item does not select it";
+}
+
+TEST_F(MainWindow, SelectingSlotsAndMethods) {
+    Start("[Option]\r\nMaskName2=Zip\r\nMaskName4=Tar\r\n");
+    Click(main->Mask4);
+    EXPECT_EQ(main->MaskType, 4);
+    EXPECT_EQ(main->MaskExt, "Tar");
+    for (int n : {1, 2, 4}) EXPECT_EQ(MenuChecked(SlotMenu(), *main->SlotItem(n)), n == 4) << n;
+    Click(main->Mask4);  // the selected one again changes nothing
+    EXPECT_EQ(main->MaskType, 4);
+    EXPECT_TRUE(MenuChecked(SlotMenu(), main->Mask4));
+
+    Click(main->Copy_chg);
+    EXPECT_EQ(main->CopyType, 2);
+    EXPECT_TRUE(MenuChecked(MethodMenu(), main->Copy_chg));
+    EXPECT_FALSE(MenuChecked(MethodMenu(), main->Move_chg));
+    Click(main->Move_chg);
+    EXPECT_EQ(main->CopyType, 1);
+    EXPECT_TRUE(MenuChecked(MethodMenu(), main->Move_chg));
+    EXPECT_FALSE(MenuChecked(MethodMenu(), main->Copy_chg));
+}
+
+void ExpectBounds(const Control& control, const Bounds& expected, const char* name) {
+    const Bounds b = control.GetBounds();
+    EXPECT_EQ(b.left, expected.left) << name;
+    EXPECT_EQ(b.top, expected.top) << name;
+    if (expected.width) {
+        EXPECT_EQ(b.width, expected.width) << name;
+        EXPECT_EQ(b.height, expected.height) << name;
+    }
+}
+
+LOGFONTA FontOf(HWND hwnd) {
+    LOGFONTA lf{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    return lf;
+}
+
+TEST_F(MainWindow, LayoutAsDrawn) {
+    Start("[Main]\r\nLeft=40\r\nTop=30\r\n");
+    const HWND w = main->Handle();
+    RECT client, frame;
+    GetClientRect(w, &client);
+    GetWindowRect(w, &frame);
+    EXPECT_EQ(client.right, 278);
+    EXPECT_EQ(client.bottom, 207);
+    EXPECT_EQ(frame.left, 40);
+    EXPECT_EQ(frame.top, 30);
+    const LONG style = GetWindowLongA(w, GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+    char caption[64] = "";
+    GetWindowTextA(w, caption, sizeof(caption));
+    EXPECT_STREQ(caption, "Tailswap");
+
+    ExpectBounds(main->Label1, {64, 56, 0, 0}, "Label1");
+    ExpectBounds(main->Button1, {108, 116, 75, 25}, "Button1");
+    ExpectBounds(main->Image1, {8, 8, 32, 32}, "Image1");
+    ExpectBounds(main->Label2, {48, 8, 0, 0}, "Label2");
+    ExpectBounds(main->Label3, {64, 72, 0, 0}, "Label3");
+    ExpectBounds(main->Label4, {64, 88, 0, 0}, "Label4");
+    ExpectBounds(main->Label5, {56, 24, 217, 17}, "Label5");
+    ExpectBounds(main->Label6, {8, 184, 0, 0}, "Label6");
+    ExpectBounds(main->Animate1, {8, 160, 16, 16}, "Animate1");
+    EXPECT_EQ(main->Label2.Text(), "Tailswap  Ver1.01");
+    EXPECT_EQ(main->Label5.Text(), "ファイルの拡張子変更(コピー)を行います。");
+    EXPECT_EQ(main->Button1.Text(), "終了");
+    EXPECT_EQ(main->Label3.Text().front(), '(');
+    EXPECT_EQ(main->Label3.Text().back(), ')');
+    EXPECT_EQ(main->Label6.Text(), "");
+    EXPECT_FALSE(main->Animate1.Visible());
+    EXPECT_FALSE(main->Animate1.Playing());
+    EXPECT_EQ(main->Timer1.Interval(), 500u);
+    // Auto-sized labels take the size of their text.
+    EXPECT_GT(main->Label2.GetBounds().width, 50);
+    EXPECT_GT(main->Label2.GetBounds().height, 8);
+
+    EXPECT_STREQ(FontOf(main->Label2.Handle()).lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(FontOf(main->Label2.Handle()).lfHeight, -12);
+    EXPECT_EQ(FontOf(main->Label2.Handle()).lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_STREQ(FontOf(main->Label6.Handle()).lfFaceName, "ＭＳ ゴシック");
+    EXPECT_EQ(FontOf(main->Label6.Handle()).lfHeight, -16);
+    EXPECT_TRUE(FontOf(main->Label3.Handle()).lfUnderline);
+    EXPECT_TRUE(FontOf(main->Label4.Handle()).lfUnderline);
+    EXPECT_EQ(main->Label3.TextColor(), RGB(0, 0, 255));
+    EXPECT_TRUE(main->Label3.HandCursor());
+    EXPECT_FALSE(main->Label2.HandCursor());
+
+    // Tab order starts at the button.
+    EXPECT_EQ(GetNextDlgTabItem(w, nullptr, FALSE), main->Button1.Handle());
+}
+
+TEST_F(MainWindow, TheCloseButtonSavesAndCloses) {
+    Start("");
+    Click(main->Mask1);
+    SendMessageA(main->Button1.Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindow(main->Handle()));
+    EXPECT_EQ(wt::IniValue(settingsPath, "Option", "MaskType"), "1");
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The extension slot dialog.
+#include "UiFixture.h"
+#include "WineTest.h"
+
+namespace {
+
+class MaskDialog : public UiTest {
+protected:
+    void Open(const std::string& settings) {
+        Start(settings);
+        mask->Show();
+    }
+    void Type(LabeledEdit& edit, const std::string& bytes) {
+        for (char c : bytes) SendMessageA(edit.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    void Press(Button& button) { SendMessageA(button.Handle(), BM_CLICK, 0, 0); }
+};
+
+TEST_F(MaskDialog, ShowsAllSlotsAtTheMainWindowWithStoreDisabled) {
+    Open("[Main]\r\nLeft=50\r\nTop=60\r\n[Option]\r\nMaskName1=One\r\nMaskName3=Three\r\n");
+    RECT r;
+    GetWindowRect(mask->Handle(), &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(mask->LabeledEdit1.Text(), "One");
+    EXPECT_EQ(mask->LabeledEdit2.Text(), "");
+    EXPECT_EQ(mask->LabeledEdit3.Text(), "Three");
+    EXPECT_FALSE(mask->LabeledEdit1.Enabled());
+    EXPECT_TRUE(mask->LabeledEdit2.Enabled());
+    EXPECT_FALSE(mask->Button1.Enabled());
+    EXPECT_TRUE(mask->Button2.Enabled());
+}
+
+TEST_F(MaskDialog, LayoutAsDrawn) {
+    Open("");
+    RECT client;
+    GetClientRect(mask->Handle(), &client);
+    EXPECT_EQ(client.right, 293);
+    EXPECT_EQ(client.bottom, 219);
+    char caption[64] = "";
+    GetWindowTextA(mask->Handle(), caption, sizeof(caption));
+    EXPECT_STREQ(caption, "拡張子設定");
+    LabeledEdit* edits[] = {&mask->LabeledEdit1, &mask->LabeledEdit2, &mask->LabeledEdit3, &mask->LabeledEdit4,
+                            &mask->LabeledEdit5};
+    const char* labels[] = {"拡張子１", "拡張子２", "拡張子３", "拡張子４", "拡張子５"};
+    for (int i = 0; i < 5; ++i) {
+        const Bounds b = edits[i]->GetBounds();
+        EXPECT_EQ(b.left, 15);
+        EXPECT_EQ(b.top, 20 + 40 * i);
+        EXPECT_EQ(b.width, 153);
+        EXPECT_EQ(b.height, 20);
+        const Bounds l = edits[i]->EditLabel().GetBounds();
+        EXPECT_EQ(l.left, 15);
+        EXPECT_EQ(l.top + l.height + 3, b.top) << "the label stands 3 pixels above its edit";
+        EXPECT_EQ(l.width, 44);
+        EXPECT_EQ(edits[i]->EditLabel().Text(), labels[i]);
+    }
+    const Bounds b1 = mask->Button1.GetBounds(), b2 = mask->Button2.GetBounds();
+    EXPECT_EQ((std::vector<int>{b1.left, b1.top, b1.width, b1.height}), (std::vector<int>{200, 128, 65, 25}));
+    EXPECT_EQ((std::vector<int>{b2.left, b2.top, b2.width, b2.height}), (std::vector<int>{200, 168, 65, 25}));
+    EXPECT_EQ(mask->Button1.Text(), "変更");
+    EXPECT_EQ(mask->Button2.Text(), "戻る");
+}
+
+TEST_F(MaskDialog, ForbiddenCharactersAreRefusedWithAMessage) {
+    Open("[Option]\r\nMaskName2=ab\r\n");
+    wt::DialogAnswerer answerer(0, IDOK);
+    const std::string forbidden = "/:,;?<>|*.";
+    for (char c : forbidden) Type(mask->LabeledEdit2, std::string(1, c));
+    EXPECT_EQ(mask->LabeledEdit2.Text(), "ab");
+    const auto seen = answerer.Seen();
+    ASSERT_EQ(seen.size(), forbidden.size());
+    for (const wt::SeenDialog& d : seen) {
+        EXPECT_EQ(d.caption, "確認");
+        EXPECT_NE(d.text.find("この文字は拡張子に使えません。"), std::string::npos) << d.text;
+        EXPECT_NE(d.text.find("/:,;?<>|"), std::string::npos) << d.text;
+    }
+    EXPECT_FALSE(mask->Button1.Enabled()) << "nothing changed";
+
+    // Everything else passes, a double-byte character whose second byte is "|" included.
+    Type(mask->LabeledEdit3, "Z\x83\x7C" "9");
+    EXPECT_EQ(mask->LabeledEdit3.Text(), "Z\x83\x7C" "9");
+    EXPECT_EQ(answerer.Seen().size(), forbidden.size());
+    EXPECT_TRUE(mask->Button1.Enabled());
+}
+
+TEST_F(MaskDialog, StoreKeepsSlotsWhoseEditIsEmptyAndLeavesTheAppliedExtension) {
+    Open("[Option]\r\nMaskType=2\r\nMaskName2=Zip\r\nMaskName3=Tar\r\n");
+    mask->LabeledEdit2.SetText("Rar");
+    mask->LabeledEdit3.SetText("");
+    mask->LabeledEdit5.SetText("Five");
+    EXPECT_TRUE(mask->Button1.Enabled());
+    Press(mask->Button1);
+    EXPECT_FALSE(mask->Visible());
+    EXPECT_EQ(main->MaskName2, "Rar");
+    EXPECT_EQ(main->MaskName3, "Tar");
+    EXPECT_EQ(main->MaskName5, "Five");
+    EXPECT_EQ(main->MaskExt, "Zip");
+    main->RefreshSlotItems();
+    EXPECT_EQ(MenuTexts(SlotMenu()), (std::vector<std::string>{"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)",
+                                                                "Rarで置き換え(ｺﾋﾟｰ)", "Tarで置き換え(ｺﾋﾟｰ)",
+                                                                "Fiveで置き換え(ｺﾋﾟｰ)"}));
+    EXPECT_TRUE(MenuChecked(SlotMenu(), main->Mask2));
+    Click(main->Mask2);
+    EXPECT_EQ(main->MaskExt, "Rar");
+}
+
+TEST_F(MaskDialog, BackStoresNothingAndTheNextShowingStartsAfresh) {
+    Open("[Option]\r\nMaskName2=Zip\r\n");
+    mask->LabeledEdit2.SetText("Other");
+    Press(mask->Button2);
+    EXPECT_FALSE(mask->Visible());
+    EXPECT_EQ(main->MaskName2, "Zip");
+    mask->Show();
+    EXPECT_EQ(mask->LabeledEdit2.Text(), "Zip");
+    EXPECT_FALSE(mask->Button1.Enabled());
+}
+
+TEST_F(MaskDialog, TheMenuItemShowsItModallyAndRefreshesTheSlots) {
+    Start("[Option]\r\nMaskName2=Zip\r\n");
+    // Typed into the modal dialog from outside, as a user would.
+    struct Script {
+        TMask* mask;
+        bool ownerWasDisabled = false;
+    } script{mask.get()};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* s = static_cast<Script*>(p);
+            for (int i = 0; i < 200 && !IsWindowVisible(s->mask->Handle()); ++i) Sleep(25);
+            s->ownerWasDisabled = !IsWindowEnabled(GetWindow(s->mask->Handle(), GW_OWNER));
+            SendMessageA(s->mask->LabeledEdit4.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Lzh"));
+            PostMessageA(s->mask->Button1.Handle(), BM_CLICK, 0, 0);
+            return 0;
+        },
+        &script, 0, nullptr);
+    Click(main->Mask_set);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_TRUE(script.ownerWasDisabled);
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+    EXPECT_FALSE(mask->Visible());
+    EXPECT_EQ(main->MaskName4, "Lzh");
+    EXPECT_EQ(MenuTexts(SlotMenu()), (std::vector<std::string>{"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)",
+                                                                "Zipで置き換え(ｺﾋﾟｰ)", "Lzhで置き換え(ｺﾋﾟｰ)"}));
+}
+
+}  // namespace

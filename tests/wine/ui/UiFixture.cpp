@@ -1,0 +1,57 @@
+#include "UiFixture.h"
+
+#include "Application.h"
+#include "FileExt.h"
+#include "WineTest.h"
+
+void UiTest::Start(const std::string& settings) {
+    settingsPath = ChangeFileExt(TheApp().ExeName(), "INI", TheApp().Dbcs());
+    DeleteFileA(settingsPath.c_str());
+    if (!settings.empty()) wt::WriteBytes(settingsPath, settings);
+    main = std::make_unique<TMain>();
+    Main = main.get();
+    main->Create();
+    // The test runner's own arguments are no files to convert.
+    main->Timer1.SetEnabled(false);
+    mask = std::make_unique<TMask>();
+    Mask = mask.get();
+    mask->Create(main->Handle());
+    main->Show();
+    TheApp().ProcessMessages();
+}
+
+void UiTest::TearDown() {
+    mask.reset();
+    main.reset();
+    Main = nullptr;
+    Mask = nullptr;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+    }
+}
+
+std::vector<std::string> UiTest::MenuTexts(HMENU menu) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[256] = "";
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof(text);
+        GetMenuItemInfoA(menu, i, TRUE, &info);
+        texts.push_back(info.fType & MFT_SEPARATOR ? "-" : text);
+    }
+    return texts;
+}
+
+bool UiTest::MenuChecked(HMENU menu, const MenuItem& item) {
+    return (GetMenuState(menu, item.Id(), MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+bool UiTest::InMenu(HMENU menu, const MenuItem& item) {
+    return GetMenuState(menu, item.Id(), MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
+
+void UiTest::Click(const MenuItem& item) { SendMessageA(main->Handle(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0); }

@@ -1,0 +1,30 @@
+#pragma once
+// The two forms created in this process, as the entry creates them, on a settings file that
+// the test writes first.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainForm.h"
+#include "MaskForm.h"
+
+class UiTest : public ::testing::Test {
+protected:
+    void Start(const std::string& settings);
+    void TearDown() override;
+
+    // What the menu shows, item by item ("-" for a separator), as the system holds it.
+    static std::vector<std::string> MenuTexts(HMENU menu);
+    static bool MenuChecked(HMENU menu, const MenuItem& item);
+    static bool InMenu(HMENU menu, const MenuItem& item);
+    // Clicks a menu item the way the system reports it.
+    void Click(const MenuItem& item);
+    HMENU SlotMenu() { return main->Menu_op1.Submenu()->Handle(); }
+    HMENU MethodMenu() { return main->Menu_op2.Submenu()->Handle(); }
+
+    std::string settingsPath;
+    std::unique_ptr<TMain> main;
+    std::unique_ptr<TMask> mask;
+};
