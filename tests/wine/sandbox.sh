@@ -9,8 +9,10 @@
 #   sandbox.sh down DIR      stop what 'up' started (by pid) and remove DIR
 set -euo pipefail
 
-WINE64=$(command -v wine64 || echo /usr/lib/wine/wine64)
-WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/wine-prefix.sh
+. "$here/../../scripts/wine-prefix.sh"
+wine_tools
 
 cmd=${1:?usage: sandbox.sh up|exec|shell|down DIR ...}
 dir=${2:?sandbox folder missing}
@@ -50,17 +52,8 @@ case "$cmd" in
     write_env "$display"
     # shellcheck disable=SC1091
     . "$dir/env"
-    "$WINE64" wineboot --init >"$dir/wineboot.log" 2>&1 || true
-    "$WINESERVER" -w || true
+    wine_prepare_prefix "$dir/wineboot.log"
     "$WINESERVER" -p >/dev/null 2>&1 </dev/null
-    # A wine64-only install does not find Wine's own fonts; without them check marks and caption
-    # buttons draw as letters. The Japanese Gothic faces stand in for the ones the forms ask for.
-    fonts="$WINEPREFIX/drive_c/windows/Fonts"
-    mkdir -p "$fonts"
-    cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
-    cp -n /usr/share/fonts/opentype/ipafont-gothic/*.ttf "$fonts/" 2>/dev/null || true
-    "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d 'IPAPGothic' /f >/dev/null 2>&1
-    "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ ゴシック' /d 'IPAGothic' /f >/dev/null 2>&1
     echo "sandbox up: $dir display $display"
     ;;
   exec)
