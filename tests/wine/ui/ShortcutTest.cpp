@@ -1,0 +1,187 @@
+// Shortcuts to the program on the desktop and in Send To, read back through the shell link
+// object, and the program started through one the way Explorer's Send To starts it.
+#include <shlobj.h>
+
+#include "Application.h"
+#include "Com.h"
+#include "FileExt.h"
+#include "Shell.h"
+#include "UiFixture.h"
+#include "WineTest.h"
+
+namespace {
+
+const std::string kLinkName = "拡張子変換.lnk";
+
+struct Link {
+    bool loaded = false;
+    std::string target, iconPath, workingFolder, arguments;
+    int iconIndex = -1;
+};
+
+Link ReadLink(const std::string& path) {
+    Link link;
+    const ComInit com;
+    ComPtr<IShellLinkA> shellLink;
+    ComPtr<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, shellLink.Out())) ||
+        FAILED(shellLink->QueryInterface(IID_IPersistFile, file.Out()))) {
+        return link;
+    }
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+    if (FAILED(file->Load(wide, STGM_READ))) return link;
+    char text[MAX_PATH * 2] = "";
+    shellLink->GetPath(text, sizeof(text), nullptr, SLGP_RAWPATH);
+    link.target = text;
+    shellLink->GetIconLocation(text, sizeof(text), &link.iconIndex);
+    link.iconPath = text;
+    shellLink->GetWorkingDirectory(text, sizeof(text));
+    link.workingFolder = text;
+    text[0] = '\0';
+    shellLink->GetArguments(text, sizeof(text));
+    link.arguments = text;
+    link.loaded = true;
+    return link;
+}
+
+std::vector<std::string> LinksIn(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((dir + "\\*.lnk").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(data.cFileName);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    return names;
+}
+
+class Shortcut : public UiTest {
+protected:
+    void SetUp() override {
+        Start("");
+        desktop = SpecialFolderPath(main->Handle(), CSIDL_DESKTOPDIRECTORY);
+        sendTo = SpecialFolderPath(main->Handle(), CSIDL_SENDTO);
+        ASSERT_FALSE(desktop.empty());
+        ASSERT_FALSE(sendTo.empty());
+        DeleteFileA((desktop + "\\" + kLinkName).c_str());
+        DeleteFileA((sendTo + "\\" + kLinkName).c_str());
+    }
+    std::string desktop, sendTo;
+};
+
+TEST_F(Shortcut, BothMenuItemsWriteALinkToTheProgram) {
+    const std::string exe = TheApp().ExeName();
+    const std::string folder = ExtractFileDir(exe, TheApp().Dbcs());
+    Click(main->DeskTop_set);
+    Click(main->SendTo_set);
+    for (const std::string& dir : {desktop, sendTo}) {
+        SCOPED_TRACE(dir);
+        EXPECT_EQ(LinksIn(dir), (std::vector<std::string>{kLinkName}));
+        const Link link = ReadLink(dir + "\\" + kLinkName);
+        ASSERT_TRUE(link.loaded);
+        EXPECT_TRUE(SameFileName(link.target, exe, TheApp().Dbcs())) << link.target;
+        EXPECT_TRUE(SameFileName(link.iconPath, exe, TheApp().Dbcs())) << link.iconPath;
+        EXPECT_EQ(link.iconIndex, 0);
+        EXPECT_TRUE(SameFileName(link.workingFolder, folder, TheApp().Dbcs())) << link.workingFolder;
+        EXPECT_EQ(link.arguments, "");
+    }
+}
+
+TEST_F(Shortcut, ASecondCreationRewritesTheOneLink) {
+    main->CreateShortcut(TMain::kDesktopFolder, kLinkName, "C:\\Tools\\Tailswap.exe", "C:\\Tools");
+    EXPECT_EQ(ReadLink(desktop + "\\" + kLinkName).target, "C:\\Tools\\Tailswap.exe");
+    // The program moved to a drive's root: its folder keeps the backslash.
+    const std::string moved = "C:\\Tailswap.exe";
+    main->CreateShortcut(TMain::kDesktopFolder, kLinkName, moved, ExtractFileDir(moved, TheApp().Dbcs()));
+    EXPECT_EQ(LinksIn(desktop), (std::vector<std::string>{kLinkName}));
+    const Link link = ReadLink(desktop + "\\" + kLinkName);
+    EXPECT_EQ(link.target, moved);
+    EXPECT_EQ(link.workingFolder, "C:\\");
+}
+
+// Points the desktop at `dir` for the life of the object.
+class DesktopRedirect {
+public:
+    explicit DesktopRedirect(const std::string& dir) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        DWORD size = sizeof(old_);
+        hadOld_ = RegQueryValueExA(key_, "Desktop", nullptr, &oldType_, reinterpret_cast<BYTE*>(old_), &size) == 0;
+        RegSetValueExA(key_, "Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+                       static_cast<DWORD>(dir.size() + 1));
+    }
+    ~DesktopRedirect() {
+        if (hadOld_) RegSetValueExA(key_, "Desktop", 0, oldType_, reinterpret_cast<BYTE*>(old_), lstrlenA(old_) + 1);
+        else RegDeleteValueA(key_, "Desktop");
+        RegCloseKey(key_);
+    }
+
+private:
+    static constexpr const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    HKEY key_ = nullptr;
+    char old_[1024] = "";
+    DWORD oldType_ = REG_SZ;
+    bool hadOld_ = false;
+};
+
+TEST_F(Shortcut, ALinkPathBeyond259BytesIsNotWritten) {
+    const std::string base = wt::NewTestFolder();
+    // The link's full path is the folder, "\" and the 14 bytes of the name.
+    for (std::size_t linkLength : {259u, 260u}) {
+        std::string dir = base + "\\" + std::to_string(linkLength);
+        wt::MakeDirectory(dir);
+        const std::size_t wanted = linkLength - 1 - kLinkName.size();
+        while (dir.size() + 41 < wanted) {
+            dir += "\\" + std::string(40, 'L');
+            wt::MakeDirectory(dir);
+        }
+        dir += "\\" + std::string(wanted - dir.size() - 1, linkLength == 259 ? 'f' : 'x');
+        wt::MakeDirectory(dir);
+        ASSERT_EQ(dir.size() + 1 + kLinkName.size(), linkLength);
+
+        const DesktopRedirect redirect(dir);
+        const std::string looked = SpecialFolderPath(main->Handle(), CSIDL_DESKTOPDIRECTORY);
+        if (!SameFileName(looked, dir, TheApp().Dbcs())) GTEST_SKIP() << "the shell does not follow the redirect";
+        Click(main->DeskTop_set);
+        EXPECT_EQ(LinksIn(dir).size(), linkLength == 259 ? 1u : 0u) << "link path of " << linkLength << " bytes";
+    }
+    EXPECT_TRUE(IsWindow(main->Handle()));
+}
+
+TEST_F(Shortcut, FilesSentThroughTheLinkAreConvertedAndTheProgramCloses) {
+    const std::string dir = wt::NewTestFolder();
+    const std::string exe = dir + "\\Tailswap.exe";
+    wt::CopyProgramTo(exe);
+    main->CreateShortcut(TMain::kSendToFolder, kLinkName, exe, ExtractFileDir(exe, TheApp().Dbcs()));
+    const Link link = ReadLink(sendTo + "\\" + kLinkName);
+    ASSERT_TRUE(link.loaded);
+
+    struct Case {
+        const char* method;
+        const char* settings;
+        int confirmations;
+    };
+    for (const Case& c : {Case{"copy", "[Option]\r\nCopyType=2\r\n", 0}, Case{"replace", "", 1}}) {
+        SCOPED_TRACE(c.method);
+        const std::string files = dir + "\\" + c.method;
+        wt::MakeDirectory(files);
+        wt::WriteBytes(files + "\\one.txt", "one");
+        wt::WriteBytes(files + "\\two words.doc", "two");
+        DeleteFileA((dir + "\\Tailswap.INI").c_str());
+        if (*c.settings) wt::WriteBytes(dir + "\\Tailswap.INI", c.settings);
+        wt::EmptyTrash();
+
+        // Explorer starts the link's target in its working folder with the selected paths.
+        wt::Process program(link.target, {files + "\\one.txt", files + "\\two words.doc"}, link.workingFolder);
+        wt::DialogAnswerer answerer(program.Id(), IDYES);
+        ASSERT_EQ(program.WaitExit(60000), 0);
+        EXPECT_EQ(answerer.Seen().size(), static_cast<std::size_t>(c.confirmations));
+        EXPECT_EQ(wt::ReadBytes(files + "\\one.Bak"), "one");
+        EXPECT_EQ(wt::ReadBytes(files + "\\two words.Bak"), "two");
+        EXPECT_EQ(wt::Exists(files + "\\one.txt"), c.confirmations == 0);
+        EXPECT_EQ(wt::TrashedNames().size(), c.confirmations ? 2u : 0u);
+        EXPECT_EQ(wt::IniKeys(dir + "\\Tailswap.INI", "Option").size(), 7u);
+    }
+}
+
+}  // namespace
