@@ -24,6 +24,8 @@ wine_prepare_prefix() {
     cp -n /usr/share/fonts/opentype/ipafont-gothic/*.ttf "$fonts/" 2>/dev/null || true
     "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d 'IPAPGothic' /f >>"$log" 2>&1
     "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ ゴシック' /d 'IPAGothic' /f >>"$log" 2>&1
+    # Let the registry reach the disk and the short-lived server end before anyone starts one.
+    "$WINESERVER" -w || true
   fi
 }
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Saves pictures of the main window, its three menus and the slot dialog to docs/, taken in a
+# Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/build.sh >/dev/null
+sandbox="$root/build/screenshot-sandbox"
+trap 'bash tests/wine/sandbox.sh down "$sandbox"' EXIT
+bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
+# shellcheck disable=SC1091
+. "$sandbox/env"
+
+app="$sandbox/app"
+mkdir -p "$app" docs
+cp build/x64/Tailswap.exe "$app/"
+printf '[Main]\r\nLeft=20\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nMaskName2=txt\r\nMaskName3=Old\r\nCopyType=1\r\n' \
+  >"$app/Tailswap.INI"
+
+"$WINE64" explorer /desktop=Tailswap,340x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
+  >/dev/null 2>&1 &
+for _ in $(seq 1 100); do
+  desk=$(xdotool search --name '^Tailswap - Wine desktop$' 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
+  sleep 0.2
+done
+[ -n "${desk:-}" ] || { echo "screenshot: no Wine desktop window" >&2; exit 1; }
+sleep 3
+
+shot() { import -window "$desk" "docs/$1.png"; echo "docs/$1.png"; }
+keys() { xdotool windowfocus --sync "$desk" 2>/dev/null || true; xdotool key --delay 300 "$@"; sleep 1.5; }
+
+shot main-window
+keys F10 Down
+shot menu-extension
+keys Escape Right Down
+shot menu-method
+keys Escape Right Down
+shot menu-other
+keys Escape Escape F10 Down Return
+sleep 1
+shot slot-dialog
+keys Escape
