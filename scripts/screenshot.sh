@@ -27,16 +27,20 @@ done
 sleep 3
 
 shot() { import -window "$desk" "docs/$1.png"; echo "docs/$1.png"; }
-keys() { xdotool windowfocus --sync "$desk" 2>/dev/null || true; xdotool key --delay 300 "$@"; sleep 1.5; }
+# Without a window manager keyboard focus is unreliable; the mouse goes through XTest. The
+# points are in the desktop window: the menu bar of a window at 20,20, then the first item.
+click() { xdotool mousemove --window "$desk" "$1" "$2" click 1; sleep 1.5; }
 
 shot main-window
-keys F10 Down
+click 55 52
 shot menu-extension
-keys Escape Right Down
+click 55 52
+click 118 52
 shot menu-method
-keys Escape Right Down
+click 118 52
+click 178 52
 shot menu-other
-keys Escape Escape F10 Down Return
-sleep 1
+click 178 52
+click 55 52
+click 75 72
 shot slot-dialog
-keys Escape
