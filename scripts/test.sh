@@ -6,6 +6,8 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/build.sh || { echo "build failed"; echo "0 passed, 1 failed"; exit 1; }
+# The release package is built and checked (icon, version, manifest) on every run.
+bash scripts/package.sh || { echo "packaging failed"; echo "0 passed, 1 failed"; exit 1; }
 
 cmake -S . -B build/native -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTAILSWAP_FUZZ=ON \
   -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}" >/dev/null &&
