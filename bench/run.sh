@@ -25,28 +25,29 @@ exe=$(wine_path "$work/Tailswap.exe")
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# Runs a Windows program to its end; sets WALL_MS and PEAK_KB (VmHWM of its process).
+# Runs a Windows program to its end; sets WALL_MS and PEAK_KB (VmHWM of its process: wine64
+# becomes the Windows process, so the pid stays the same).
 measure() {
-  local start pid peak=0 hwm
+  local start peak=0 hwm
   start=$(now_ms)
   "$WINE64" "$@" &
-  local launcher=$!
-  while kill -0 "$launcher" 2>/dev/null; do
-    for pid in $(pgrep -f "$(basename "$1")" 2>/dev/null); do
-      hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-      [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
-    done
+  local pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
     sleep 0.05
   done
-  wait "$launcher" || true
+  wait "$pid" || true
   WALL_MS=$(( $(now_ms) - start ))
   PEAK_KB=$peak
 }
 
-# Start, 500 ms timer, the two 1000 ms waits and the close, without any file.
-measure "$exe" "$(wine_path "$work/missing.txt")"
-measure "$exe" "$(wine_path "$work/missing.txt")"
-base_ms=$WALL_MS
+# Start, 500 ms timer, the two 1000 ms waits and the close, without any file: best of 3.
+base_ms=999999
+for _ in 1 2 3; do
+  measure "$exe" "$(wine_path "$work/missing.txt")"
+  [ "$WALL_MS" -lt "$base_ms" ] && base_ms=$WALL_MS
+done
 echo "baseline (one missing path): ${base_ms} ms, peak ${PEAK_KB} KiB"
 
 sizes="10 100 1000"; [ "$quick" = 1 ] && sizes="10 100"
@@ -75,8 +76,11 @@ for _ in 1 2 3; do
   rm -f "$work/big.Bak"
   measure "$exe" "$(wine_path "$big")"; t_tail+=($(( WALL_MS - base_ms - 200 )))
   rm -f "$work/bare.Bak"
-  measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$work/missing.txt")" "$(wine_path "$work/none.Bak")"
-  bare_base=$WALL_MS
+  bare_base=999999
+  for _ in 1 2 3; do
+    measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$work/missing.txt")" "$(wine_path "$work/none.Bak")"
+    [ "$WALL_MS" -lt "$bare_base" ] && bare_base=$WALL_MS
+  done
   measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$big")" "$(wine_path "$work/bare.Bak")"
   t_bare+=($(( WALL_MS - bare_base )))
   rm -f "$work/cp.Bak"
