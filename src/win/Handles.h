@@ -34,11 +34,6 @@ private:
     T value_ = T();
 };
 
-struct CloseHandleRelease {
-    void operator()(HANDLE h) const { CloseHandle(h); }
-};
 struct DeleteObjectRelease {
     void operator()(HGDIOBJ h) const { DeleteObject(h); }
 };
-
-using UniqueHandle = Unique<HANDLE, CloseHandleRelease>;

@@ -54,6 +54,11 @@ case "$cmd" in
     . "$dir/env"
     wine_prepare_prefix "$dir/wineboot.log"
     "$WINESERVER" -p >/dev/null 2>&1 </dev/null
+    # Wine's services and the desktop process start with the first program that needs them and
+    # keep its standard handles: start them here, or they hold a test's output pipe open and
+    # ctest waits for it until the timeout.
+    "$WINE64" wineboot >/dev/null 2>&1 </dev/null || true
+    "$WINE64" rundll32.exe user32.dll,MessageBeep >/dev/null 2>&1 </dev/null || true
     echo "sandbox up: $dir display $display"
     ;;
   exec)

@@ -25,9 +25,11 @@ protected:
     }
 
     // Runs the program on `args` to its end, answering every dialog with `answer`.
-    std::vector<wt::SeenDialog> Run(const std::vector<std::string>& args, int answer = IDYES) {
+    std::vector<wt::SeenDialog> Run(const std::vector<std::string>& args, int answer = IDYES,
+                                    std::function<void(DWORD pid)> beforeAnswer = nullptr) {
         wt::Process program(exe, args, dir);
-        wt::DialogAnswerer answerer(program.Id(), answer);
+        const DWORD pid = program.Id();
+        wt::DialogAnswerer answerer(pid, answer, beforeAnswer ? std::function<void()>([&] { beforeAnswer(pid); }) : nullptr);
         EXPECT_EQ(program.WaitExit(kRunTimeout), 0) << "the program did not close by itself with exit code 0";
         return answerer.Seen();
     }
@@ -44,7 +46,23 @@ TEST_F(CommandLineRun, DefaultsCopyToBakRecycleBothSourcesOnceAndSaveTheSettings
     WriteBytes(dir + "\\a.txt", "alpha\r\n");
     WriteBytes(dir + "\\b.doc", std::string("be\0ta", 5));
 
-    const auto dialogs = Run({dir + "\\a.txt", dir + "\\b.doc"});
+    // While the shell asks, every copy is written, the sources are still there, and the window
+    // shows the last file beside the running animation.
+    bool copiesBeforeQuestion = false, sourcesBeforeQuestion = false, progressShown = false, busyShown = false;
+    const auto dialogs = Run({dir + "\\a.txt", dir + "\\b.doc"}, IDYES, [&](DWORD pid) {
+        copiesBeforeQuestion = Exists(dir + "\\a.Bak") && Exists(dir + "\\b.Bak");
+        sourcesBeforeQuestion = Exists(dir + "\\a.txt") && Exists(dir + "\\b.doc");
+        for (HWND main : wt::WindowsOf(pid, "TailswapForm")) {
+            for (const wt::Child& c : wt::ChildrenOf(main)) {
+                progressShown = progressShown || (c.cls == "Static" && c.text == dir + "\\b.doc");
+                busyShown = busyShown || (c.cls == "SysAnimate32" && c.visible);
+            }
+        }
+    });
+    EXPECT_TRUE(copiesBeforeQuestion);
+    EXPECT_TRUE(sourcesBeforeQuestion);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(busyShown);
 
     EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "alpha\r\n");
     EXPECT_EQ(ReadBytes(dir + "\\b.Bak"), std::string("be\0ta", 5));

@@ -51,3 +51,21 @@ TEST_F(InstanceGuard, DifferentProgramNamesRunSideBySide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstanceGuard, StartsAtNearlyTheSameMomentLeaveOneInstance) {
+    wt::CopyProgramTo(dir + "\\Tailswap.exe");
+    for (int round = 0; round < 3; ++round) {
+        wt::Process first(dir + "\\Tailswap.exe", {}, dir);
+        wt::Process second(dir + "\\Tailswap.exe", {}, dir);
+        ASSERT_TRUE(first.WaitMainWindow(30000) || second.WaitMainWindow(30000));
+        Sleep(2000);
+        const std::size_t windows = wt::WindowsOf(first.Id(), "TailswapForm").size() +
+                                    wt::WindowsOf(second.Id(), "TailswapForm").size();
+        EXPECT_EQ(windows, 1u) << "round " << round;
+        EXPECT_NE(first.Running(), second.Running()) << "round " << round;
+    }
+}
+
+}  // namespace

@@ -149,7 +149,26 @@ std::vector<HWND> WindowsOf(DWORD processId, const char* cls) {
     return search.found;
 }
 
-DialogAnswerer::DialogAnswerer(DWORD processId, int answer) : pid_(processId), answer_(answer) {
+std::vector<Child> ChildrenOf(HWND parent) {
+    std::vector<Child> children;
+    EnumChildWindows(
+        parent,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            Child c{hwnd, "", "", IsWindowVisible(hwnd) != FALSE};
+            char text[1024] = "";
+            GetClassNameA(hwnd, text, sizeof(text));
+            c.cls = text;
+            GetWindowTextA(hwnd, text, sizeof(text));
+            c.text = text;
+            reinterpret_cast<std::vector<Child>*>(param)->push_back(c);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+DialogAnswerer::DialogAnswerer(DWORD processId, int answer, std::function<void()> beforeAnswer)
+    : pid_(processId), answer_(answer), beforeAnswer_(std::move(beforeAnswer)) {
     InitializeCriticalSection(&lock_);
     thread_ = CreateThread(
         nullptr, 0,
@@ -202,6 +221,7 @@ void DialogAnswerer::Watch() {
             seen_.push_back(seen);
             LeaveCriticalSection(&lock_);
             answered_.push_back(dialog);
+            if (beforeAnswer_) beforeAnswer_();
             PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
         }
         Sleep(50);

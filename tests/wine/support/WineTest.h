@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ struct SeenDialog {
 // (IDYES, IDNO, IDOK ...) from its own thread.
 class DialogAnswerer {
 public:
-    DialogAnswerer(DWORD processId, int answer);
+    // `beforeAnswer` runs on the watching thread while each dialog is still up.
+    DialogAnswerer(DWORD processId, int answer, std::function<void()> beforeAnswer = nullptr);
     ~DialogAnswerer();
     DialogAnswerer(const DialogAnswerer&) = delete;
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
@@ -55,6 +57,7 @@ private:
     void Watch();
     DWORD pid_;
     int answer_;
+    std::function<void()> beforeAnswer_;
     std::atomic<bool> stop_{false};
     std::vector<SeenDialog> seen_;
     std::vector<HWND> answered_;
@@ -83,5 +86,13 @@ private:
 
 // Collects the top-level visible windows of a process whose class is `cls`.
 std::vector<HWND> WindowsOf(DWORD processId, const char* cls);
+
+// A child window's class and text, for reading another process's window.
+struct Child {
+    HWND hwnd;
+    std::string cls, text;
+    bool visible;
+};
+std::vector<Child> ChildrenOf(HWND parent);
 
 }  // namespace wt

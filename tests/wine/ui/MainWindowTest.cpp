@@ -107,6 +107,7 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     const LONG style = GetWindowLongA(w, GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+    EXPECT_TRUE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "registered as a drop target when shown";
     char caption[64] = "";
     GetWindowTextA(w, caption, sizeof(caption));
     EXPECT_STREQ(caption, "Tailswap");
