@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Benchmarks of the Windows build under Wine; prints figures, checks nothing.
-#  - command-line batches of 10, 100 and 1000 small files (copy mode): wall time, the time per
-#    file above the fixed pacing (200 ms a file; the 500 ms start, the 2 x 1000 ms waits and the
-#    start and close of the program are taken out through a run on one missing path), and the
-#    peak resident memory of the program's process;
-#  - one 512 MiB file copied by Tailswap, by a program that only calls CopyFileA, and by cp.
+#
+# Batches: command-line runs of 10, 100 and 1000 small files (copy mode). Printed per batch: the
+# wall time of the whole run; the time per file above the fixed 200 ms pacing, taken from what
+# the run leaves on disk (the spacing of the copies' birth times, so the start, the 500 ms timer,
+# the 2 x 1000 ms waits and the close of the program, all noisy under Wine, stay out of it); and
+# the peak resident memory of the program's process. The 1000 files run once in one folder and
+# once spread over folders of 10: Wine looks a new name up by scanning its folder
+# (case-insensitive names on a case-sensitive file system), a cost of the folder, not the batch.
+#
+# Copy: one 512 MiB file copied by Tailswap, by a program that only calls CopyFileA, and by cp;
+# each copy's time is its target's birth-to-last-change span, best of three.
+#
 # Usage: bench/run.sh [--quick]   (--quick: 10 and 100 files, a 64 MiB file)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +19,7 @@ cd "$root"
 bash scripts/build.sh >/dev/null
 quick=0; [ "${1:-}" = "--quick" ] && quick=1
 sandbox="$root/build/bench-sandbox"
-work=$(mktemp -d /tmp/tsb.XXXX)   # short: 1000 paths must fit one command line
+work=$(mktemp -d /tmp/tsb.XXXX)   # short: 1000 paths must fit one command line (32767 characters)
 trap 'bash tests/wine/sandbox.sh down "$sandbox"; rm -rf "$work"' EXIT
 bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
 # shellcheck disable=SC1091
@@ -42,54 +49,54 @@ measure() {
   PEAK_KB=$peak
 }
 
-# Start, 500 ms timer, the two 1000 ms waits and the close, without any file: best of 3.
-base_ms=999999
-for _ in 1 2 3; do
-  measure "$exe" "$(wine_path "$work/missing.txt")"
-  [ "$WALL_MS" -lt "$base_ms" ] && base_ms=$WALL_MS
-done
-echo "baseline (one missing path): ${base_ms} ms, peak ${PEAK_KB} KiB"
-
-sizes="10 100 1000"; [ "$quick" = 1 ] && sizes="10 100"
-printf '%-8s %10s %12s %16s %12s\n' files wall_ms pacing_ms overhead_ms/file peak_KiB
-for n in $sizes; do
-  dir="$work/b$n"; mkdir -p "$dir"
-  args=()
+# batch LABEL N PER_FOLDER
+batch() {
+  local label=$1 n=$2 per=$3 i dir args=() base
+  base=$(mktemp -d "$work/b.XXX")
   for i in $(seq -w 1 "$n"); do
+    dir="$base/$(( 10#$i / per ))"
+    mkdir -p "$dir"
     printf 'small file %s\n' "$i" >"$dir/$i.txt"
     args+=("$(wine_path "$dir/$i.txt")")
   done
   measure "$exe" "${args[@]}"
-  pacing=$(( n * 200 ))
-  overhead=$(awk -v w="$WALL_MS" -v b="$base_ms" -v p="$pacing" -v n="$n" 'BEGIN { printf "%.2f", (w - b - p) / n }')
-  printf '%-8s %10s %12s %16s %12s\n' "$n" "$WALL_MS" "$pacing" "$overhead" "$PEAK_KB"
-  [ "$(ls "$dir"/*.Bak | wc -l)" -eq "$n" ] || echo "  (not every file was converted)"
-done
+  local made
+  made=$(find "$base" -name '*.Bak' | wc -l)
+  # Birth times of the copies in the order they were made.
+  local spacing
+  spacing=$(find "$base" -name '*.Bak' -exec stat -c '%.9W' {} + | sort -n |
+    awk 'NR == 1 { first = $1 } { last = $1; n = NR } END { if (n > 1) printf "%.2f", (last - first) * 1000 / (n - 1) - 200; else print "-" }')
+  printf '%-24s %9s %10s %18s %10s\n' "$label" "$WALL_MS" "$(( n * 200 ))" "$spacing" "$PEAK_KB"
+  [ "$made" -eq "$n" ] || echo "  (only $made of $n files were converted)"
+  rm -rf "$base"
+}
+
+printf '%-24s %9s %10s %18s %10s\n' batch wall_ms pacing_ms above_pacing_ms/file peak_KiB
+batch "10 files" 10 10000
+batch "100 files" 100 10000
+if [ "$quick" = 0 ]; then
+  batch "1000 files, 1 folder" 1000 10000
+  batch "1000 files, 10 a folder" 1000 10
+fi
 
 mib=512; [ "$quick" = 1 ] && mib=64
 big="$work/big.dat"
 head -c $((mib * 1024 * 1024)) /dev/urandom >"$big"
 cat "$big" >/dev/null
+span_ms() { stat -c '%.9W %.9Z' "$1" | awk '{ printf "%d", ($2 - $1) * 1000 }'; }
 best() { sort -n | head -n 1; }
 t_tail=(); t_bare=(); t_cp=()
 for _ in 1 2 3; do
-  rm -f "$work/big.Bak"
-  measure "$exe" "$(wine_path "$big")"; t_tail+=($(( WALL_MS - base_ms - 200 )))
-  rm -f "$work/bare.Bak"
-  bare_base=999999
-  for _ in 1 2 3; do
-    measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$work/missing.txt")" "$(wine_path "$work/none.Bak")"
-    [ "$WALL_MS" -lt "$bare_base" ] && bare_base=$WALL_MS
-  done
+  rm -f "$work/big.Bak" "$work/bare.Bak" "$work/cp.Bak"
+  measure "$exe" "$(wine_path "$big")"; t_tail+=("$(span_ms "$work/big.Bak")")
   measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$big")" "$(wine_path "$work/bare.Bak")"
-  t_bare+=($(( WALL_MS - bare_base )))
-  rm -f "$work/cp.Bak"
-  s=$(now_ms); cp "$big" "$work/cp.Bak"; t_cp+=($(( $(now_ms) - s )))
+  t_bare+=("$(span_ms "$work/bare.Bak")")
+  cp "$big" "$work/cp.Bak"; t_cp+=("$(span_ms "$work/cp.Bak")")
 done
 tail_ms=$(printf '%s\n' "${t_tail[@]}" | best)
 bare_ms=$(printf '%s\n' "${t_bare[@]}" | best)
 cp_ms=$(printf '%s\n' "${t_cp[@]}" | best)
-echo "copy of ${mib} MiB (best of 3): Tailswap ${tail_ms} ms above pacing, bare CopyFileA ${bare_ms} ms, cp ${cp_ms} ms"
+echo "copy of ${mib} MiB (best of 3): Tailswap ${tail_ms} ms, bare CopyFileA ${bare_ms} ms, cp ${cp_ms} ms"
 awk -v t="$tail_ms" -v b="$bare_ms" -v c="$cp_ms" 'BEGIN {
   if (b > 0) printf "ratio Tailswap / CopyFileA: %.3f\n", t / b;
   if (c > 0) printf "ratio CopyFileA / cp: %.3f\n", b / c }'
