@@ -19,7 +19,7 @@ cd "$root"
 bash scripts/build.sh >/dev/null
 quick=0; [ "${1:-}" = "--quick" ] && quick=1
 sandbox="$root/build/bench-sandbox"
-work=$(mktemp -d /tmp/tsb.XXXX)   # short: 1000 paths must fit one command line (32767 characters)
+work=$(mktemp -d /tmp/tXXX)   # short: 1000 paths must fit one command line (32767 characters)
 trap 'bash tests/wine/sandbox.sh down "$sandbox"; rm -rf "$work"' EXIT
 bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
 # shellcheck disable=SC1091
@@ -52,12 +52,12 @@ measure() {
 # batch LABEL N PER_FOLDER
 batch() {
   local label=$1 n=$2 per=$3 i dir args=() base
-  base=$(mktemp -d "$work/b.XXX")
+  base=$(mktemp -d "$work/bXX")
   for i in $(seq -w 1 "$n"); do
     dir="$base/$(( 10#$i / per ))"
     mkdir -p "$dir"
-    printf 'small file %s\n' "$i" >"$dir/$i.txt"
-    args+=("$(wine_path "$dir/$i.txt")")
+    printf 'small file %s\n' "$i" >"$dir/$i.t"
+    args+=("$(wine_path "$dir/$i.t")")
   done
   measure "$exe" "${args[@]}"
   local made
@@ -86,12 +86,13 @@ cat "$big" >/dev/null
 span_ms() { stat -c '%.9W %.9Z' "$1" | awk '{ printf "%d", ($2 - $1) * 1000 }'; }
 best() { sort -n | head -n 1; }
 t_tail=(); t_bare=(); t_cp=()
+# Each copy starts with no dirty pages left by the one before.
+fresh() { rm -f "$work/big.Bak" "$work/bare.Bak" "$work/cp.Bak"; sync; }
 for _ in 1 2 3; do
-  rm -f "$work/big.Bak" "$work/bare.Bak" "$work/cp.Bak"
-  measure "$exe" "$(wine_path "$big")"; t_tail+=("$(span_ms "$work/big.Bak")")
-  measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$big")" "$(wine_path "$work/bare.Bak")"
+  fresh; measure "$exe" "$(wine_path "$big")"; t_tail+=("$(span_ms "$work/big.Bak")")
+  fresh; measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$big")" "$(wine_path "$work/bare.Bak")"
   t_bare+=("$(span_ms "$work/bare.Bak")")
-  cp "$big" "$work/cp.Bak"; t_cp+=("$(span_ms "$work/cp.Bak")")
+  fresh; cp "$big" "$work/cp.Bak"; t_cp+=("$(span_ms "$work/cp.Bak")")
 done
 tail_ms=$(printf '%s\n' "${t_tail[@]}" | best)
 bare_ms=$(printf '%s\n' "${t_bare[@]}" | best)

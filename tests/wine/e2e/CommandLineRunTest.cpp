@@ -14,15 +14,8 @@ using wt::WriteBytes;
 
 constexpr DWORD kRunTimeout = 60000;
 
-class CommandLineRun : public ::testing::Test {
+class CommandLineRun : public wt::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        dir = wt::NewTestFolder();
-        exe = dir + "\\Tailswap.exe";
-        ini = dir + "\\Tailswap.INI";
-        wt::CopyProgramTo(exe);
-        wt::EmptyTrash();
-    }
 
     // Runs the program on `args` to its end, answering every dialog with `answer`.
     std::vector<wt::SeenDialog> Run(const std::vector<std::string>& args, int answer = IDYES,
@@ -39,7 +32,6 @@ protected:
         return std::find(names.begin(), names.end(), name) != names.end();
     }
 
-    std::string dir, exe, ini;
 };
 
 TEST_F(CommandLineRun, DefaultsCopyToBakRecycleBothSourcesOnceAndSaveTheSettings) {

@@ -5,15 +5,8 @@
 
 namespace {
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public wt::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        dir = wt::NewTestFolder();
-        exe = dir + "\\Tailswap.exe";
-        ini = dir + "\\Tailswap.INI";
-        wt::CopyProgramTo(exe);
-        wt::EmptyTrash();
-    }
 
     // Starts the program without paths, reads its window position, closes it.
     RECT RunAndClose(std::vector<wt::SeenDialog>* dialogs = nullptr) {
@@ -32,7 +25,6 @@ protected:
 
     std::string Option(const char* key) { return wt::IniValue(ini, "Option", key); }
 
-    std::string dir, exe, ini;
 };
 
 TEST_F(SettingsFile, FirstStartUsesTheDefaultsAndWritesAllNineKeys) {

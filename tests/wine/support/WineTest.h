@@ -1,6 +1,7 @@
 #pragma once
 // What the tests that run under Wine share: a folder per test inside the sandbox, files as
 // bytes, the sandbox's trash, starting programs and answering the dialogs they show.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <atomic>
@@ -94,5 +95,19 @@ struct Child {
     bool visible;
 };
 std::vector<Child> ChildrenOf(HWND parent);
+
+// A fresh folder holding a copy of the program as Tailswap.exe, its settings file path, and an
+// empty trash.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = NewTestFolder();
+        exe = dir + "\\Tailswap.exe";
+        ini = dir + "\\Tailswap.INI";
+        CopyProgramTo(exe);
+        EmptyTrash();
+    }
+    std::string dir, exe, ini;
+};
 
 }  // namespace wt
