@@ -52,7 +52,7 @@ measure() {
 # batch LABEL N PER_FOLDER
 batch() {
   local label=$1 n=$2 per=$3 i dir args=() base
-  base=$(mktemp -d "$work/bXX")
+  base=$(mktemp -d "$work/bXXX")
   for i in $(seq -w 1 "$n"); do
     dir="$base/$(( 10#$i / per ))"
     mkdir -p "$dir"
