@@ -10,14 +10,17 @@
 # (case-insensitive names on a case-sensitive file system), a cost of the folder, not the batch.
 #
 # Copy: one 512 MiB file copied by Tailswap, by a program that only calls CopyFileA, and by cp;
-# each copy's time is its target's birth-to-last-change span, best of three.
+# each copy's time is its target's birth-to-last-change span. The page cache makes single copies
+# vary several-fold, so each tool copies five times, taking turns, and the best counts.
 #
-# Usage: bench/run.sh [--quick]   (--quick: 10 and 100 files, a 64 MiB file)
+# Usage: bench/run.sh [--quick | --copy]   (--quick: 10 and 100 files, a 64 MiB file;
+#                                           --copy: only the 512 MiB copy)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/build.sh >/dev/null
 quick=0; [ "${1:-}" = "--quick" ] && quick=1
+copy_only=0; [ "${1:-}" = "--copy" ] && copy_only=1
 sandbox="$root/build/bench-sandbox"
 work=$(mktemp -d /tmp/tXXX)   # short: 1000 paths must fit one command line (32767 characters)
 trap 'bash tests/wine/sandbox.sh down "$sandbox"; rm -rf "$work"' EXIT
@@ -71,12 +74,14 @@ batch() {
   rm -rf "$base"
 }
 
-printf '%-24s %9s %10s %18s %10s\n' batch wall_ms pacing_ms above_pacing_ms/file peak_KiB
-batch "10 files" 10 10000
-batch "100 files" 100 10000
-if [ "$quick" = 0 ]; then
-  batch "1000 files, 1 folder" 1000 10000
-  batch "1000 files, 10 a folder" 1000 10
+if [ "$copy_only" = 0 ]; then
+  printf '%-24s %9s %10s %18s %10s\n' batch wall_ms pacing_ms above_pacing_ms/file peak_KiB
+  batch "10 files" 10 10000
+  batch "100 files" 100 10000
+  if [ "$quick" = 0 ]; then
+    batch "1000 files, 1 folder" 1000 10000
+    batch "1000 files, 10 a folder" 1000 10
+  fi
 fi
 
 mib=512; [ "$quick" = 1 ] && mib=64
@@ -87,17 +92,27 @@ span_ms() { stat -c '%.9W %.9Z' "$1" | awk '{ printf "%d", ($2 - $1) * 1000 }'; 
 best() { sort -n | head -n 1; }
 t_tail=(); t_bare=(); t_cp=()
 # Each copy starts with no dirty pages left by the one before.
-fresh() { rm -f "$work/big.Bak" "$work/bare.Bak" "$work/cp.Bak"; sync; }
-for _ in 1 2 3; do
-  fresh; measure "$exe" "$(wine_path "$big")"; t_tail+=("$(span_ms "$work/big.Bak")")
+fresh() { rm -f "$work/big.Bak" "$work/bare.Bak" "$work/cp.Bak"; sync; sleep 1; }
+copy_tailswap() { fresh; measure "$exe" "$(wine_path "$big")"; t_tail+=("$(span_ms "$work/big.Bak")"); }
+copy_bare() {
   fresh; measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$big")" "$(wine_path "$work/bare.Bak")"
   t_bare+=("$(span_ms "$work/bare.Bak")")
-  fresh; cp "$big" "$work/cp.Bak"; t_cp+=("$(span_ms "$work/cp.Bak")")
+}
+copy_cp() { fresh; cp "$big" "$work/cp.Bak"; t_cp+=("$(span_ms "$work/cp.Bak")"); }
+for round in 1 2 3 4 5; do
+  case $((round % 3)) in
+    1) copy_tailswap; copy_bare; copy_cp ;;
+    2) copy_bare; copy_cp; copy_tailswap ;;
+    0) copy_cp; copy_tailswap; copy_bare ;;
+  esac
 done
+echo "copies (ms): Tailswap ${t_tail[*]} / CopyFileA ${t_bare[*]} / cp ${t_cp[*]}"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "median of 5: Tailswap $(printf '%s\n' "${t_tail[@]}" | median) ms, CopyFileA $(printf '%s\n' "${t_bare[@]}" | median) ms, cp $(printf '%s\n' "${t_cp[@]}" | median) ms"
 tail_ms=$(printf '%s\n' "${t_tail[@]}" | best)
 bare_ms=$(printf '%s\n' "${t_bare[@]}" | best)
 cp_ms=$(printf '%s\n' "${t_cp[@]}" | best)
-echo "copy of ${mib} MiB (best of 3): Tailswap ${tail_ms} ms, bare CopyFileA ${bare_ms} ms, cp ${cp_ms} ms"
+echo "copy of ${mib} MiB (best of 5): Tailswap ${tail_ms} ms, bare CopyFileA ${bare_ms} ms, cp ${cp_ms} ms"
 awk -v t="$tail_ms" -v b="$bare_ms" -v c="$cp_ms" 'BEGIN {
   if (b > 0) printf "ratio Tailswap / CopyFileA: %.3f\n", t / b;
   if (c > 0) printf "ratio CopyFileA / cp: %.3f\n", b / c }'

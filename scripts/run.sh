@@ -21,7 +21,13 @@ args=()
 for f in "$@"; do args+=("$(wine_path "$f")"); done
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; true; }
+cleanup() {
+  # Wine's helpers of this prefix were started on our display: end them with it.
+  if [ -n "$xvfb_pid" ]; then
+    "$WINESERVER" -k 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+  fi
+}
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   fifo=$(mktemp -u)
