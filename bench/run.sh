@@ -10,8 +10,11 @@
 # (case-insensitive names on a case-sensitive file system), a cost of the folder, not the batch.
 #
 # Copy: one 512 MiB file copied by Tailswap, by a program that only calls CopyFileA, and by cp;
-# each copy's time is its target's birth-to-last-change span. The page cache makes single copies
-# vary several-fold, so each tool copies five times, taking turns, and the best counts.
+# each copy's time is its target's birth-to-last-change span. A copy started within a second of
+# the previous copy's sync runs about four times faster than one started later (the page
+# cache's writeback state), and Tailswap's copy starts about 1.7 s after its launch (start,
+# 500 ms timer, 200 ms wait); so the other two also start theirs 1.7 s after the sync. Each
+# tool copies five times, taking turns; the best and the median are printed.
 #
 # Usage: bench/run.sh [--quick | --copy]   (--quick: 10 and 100 files, a 64 MiB file;
 #                                           --copy: only the 512 MiB copy)
@@ -94,11 +97,13 @@ t_tail=(); t_bare=(); t_cp=()
 # Each copy starts with no dirty pages left by the one before.
 fresh() { rm -f "$work/big.Bak" "$work/bare.Bak" "$work/cp.Bak"; sync; sleep 1; }
 copy_tailswap() { fresh; measure "$exe" "$(wine_path "$big")"; t_tail+=("$(span_ms "$work/big.Bak")"); }
+# Started as late after the sync as Tailswap's own copy starts after its launch.
+catch_up() { sleep 1.7; }
 copy_bare() {
-  fresh; measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$big")" "$(wine_path "$work/bare.Bak")"
+  fresh; catch_up; measure "$(wine_path "$work/BareCopy.exe")" "$(wine_path "$big")" "$(wine_path "$work/bare.Bak")"
   t_bare+=("$(span_ms "$work/bare.Bak")")
 }
-copy_cp() { fresh; cp "$big" "$work/cp.Bak"; t_cp+=("$(span_ms "$work/cp.Bak")"); }
+copy_cp() { fresh; catch_up; cp "$big" "$work/cp.Bak"; t_cp+=("$(span_ms "$work/cp.Bak")"); }
 for round in 1 2 3 4 5; do
   case $((round % 3)) in
     1) copy_tailswap; copy_bare; copy_cp ;;
