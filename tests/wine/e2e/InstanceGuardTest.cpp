@@ -60,7 +60,8 @@ TEST_F(InstanceGuard, StartsAtNearlyTheSameMomentLeaveOneInstance) {
         wt::Process first(dir + "\\Tailswap.exe", {}, dir);
         wt::Process second(dir + "\\Tailswap.exe", {}, dir);
         ASSERT_TRUE(first.WaitMainWindow(30000) || second.WaitMainWindow(30000));
-        Sleep(2000);
+        // The other one ends by itself.
+        for (int waited = 0; first.Running() && second.Running() && waited < 30000; waited += 50) Sleep(50);
         const std::size_t windows = wt::WindowsOf(first.Id(), "TailswapForm").size() +
                                     wt::WindowsOf(second.Id(), "TailswapForm").size();
         EXPECT_EQ(windows, 1u) << "round " << round;
