@@ -60,11 +60,7 @@ void TMain::CreateMenu() {
     Menu& op1 = MainMenu1.AddSubmenu(*this, Menu_op1, L::Menu_op1Caption);
     op1.Add(*this, Mask_set, L::Mask_setCaption);
     op1.Add(*this, N2, "-");
-    MenuItem* slots[] = {&Mask1, &Mask2, &Mask3, &Mask4, &Mask5};
-    for (int n = 1; n <= 5; ++n) {
-        op1.Add(*this, *slots[n - 1], std::string());
-        slots[n - 1]->OnClick = [this, n] { SelectSlot(n); };
-    }
+    for (int n = 1; n <= 5; ++n) op1.Add(*this, *SlotItem(n), std::string());
     Menu& op2 = MainMenu1.AddSubmenu(*this, Menu_op2, L::Menu_op2Caption);
     op2.Add(*this, Move_chg, L::Move_chgCaption);
     op2.Add(*this, Copy_chg, L::Copy_chgCaption);
@@ -73,6 +69,11 @@ void TMain::CreateMenu() {
     other.Add(*this, SendTo_set, L::SendTo_setCaption);
 
     Mask_set.OnClick = [this] { Mask_setClick(); };
+    Mask1.OnClick = [this] { Mask1Click(); };
+    Mask2.OnClick = [this] { Mask2Click(); };
+    Mask3.OnClick = [this] { Mask3Click(); };
+    Mask4.OnClick = [this] { Mask4Click(); };
+    Mask5.OnClick = [this] { Mask5Click(); };
     Move_chg.OnClick = [this] { Move_chgClick(); };
     Copy_chg.OnClick = [this] { Copy_chgClick(); };
     DeskTop_set.OnClick = [this] { DeskTop_setClick(); };

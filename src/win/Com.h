@@ -1,8 +1,6 @@
 #pragma once
 #include <objbase.h>
 
-#include <utility>
-
 #include "Win.h"
 
 // COM for this thread, for the life of the object; uninitialised only if initialised.
@@ -27,7 +25,6 @@ public:
     ComPtr() = default;
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
-    ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     ~ComPtr() {
         if (p_) p_->Release();
     }

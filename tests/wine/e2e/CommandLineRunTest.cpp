@@ -31,7 +31,6 @@ protected:
         const auto names = wt::TrashedNames();
         return std::find(names.begin(), names.end(), name) != names.end();
     }
-
 };
 
 TEST_F(CommandLineRun, DefaultsCopyToBakRecycleBothSourcesOnceAndSaveTheSettings) {
@@ -65,8 +64,7 @@ TEST_F(CommandLineRun, DefaultsCopyToBakRecycleBothSourcesOnceAndSaveTheSettings
     EXPECT_EQ(dialogs.size(), 1u) << "one confirmation for the whole batch";
 
     EXPECT_EQ(wt::IniKeys(ini, "Main"), (std::vector<std::string>{"Top", "Left"}));
-    EXPECT_EQ(wt::IniKeys(ini, "Option"), (std::vector<std::string>{"MaskType", "MaskName1", "MaskName2", "MaskName3",
-                                                                    "MaskName4", "MaskName5", "CopyType"}));
+    EXPECT_EQ(wt::IniKeys(ini, "Option"), wt::kOptionKeys);
     EXPECT_EQ(wt::IniValue(ini, "Option", "MaskName1"), "Bak");
     EXPECT_EQ(wt::IniValue(ini, "Option", "CopyType"), "1");
 }

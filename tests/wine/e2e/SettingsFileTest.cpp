@@ -24,7 +24,6 @@ protected:
     }
 
     std::string Option(const char* key) { return wt::IniValue(ini, "Option", key); }
-
 };
 
 TEST_F(SettingsFile, FirstStartUsesTheDefaultsAndWritesAllNineKeys) {
@@ -39,8 +38,7 @@ TEST_F(SettingsFile, FirstStartUsesTheDefaultsAndWritesAllNineKeys) {
     EXPECT_EQ(Option("CopyType"), "1");
     // The order in which they are written.
     EXPECT_EQ(wt::ReadBytes(ini).find("[Main]\r\nTop=10\r\nLeft=10\r\n"), 0u) << wt::ReadBytes(ini);
-    EXPECT_EQ(wt::IniKeys(ini, "Option"), (std::vector<std::string>{"MaskType", "MaskName1", "MaskName2", "MaskName3",
-                                                                    "MaskName4", "MaskName5", "CopyType"}));
+    EXPECT_EQ(wt::IniKeys(ini, "Option"), wt::kOptionKeys);
 }
 
 TEST_F(SettingsFile, HexAndJunkIntegersAndOutOfRangeValuesAreKept) {

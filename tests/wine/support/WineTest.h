@@ -32,6 +32,10 @@ void CopyProgramTo(const std::string& path);
 std::vector<std::string> TrashedNames();
 void EmptyTrash();
 
+// The keys of section Option in the order the program writes them.
+inline const std::vector<std::string> kOptionKeys = {"MaskType",  "MaskName1", "MaskName2", "MaskName3",
+                                                     "MaskName4", "MaskName5", "CopyType"};
+
 // One value of a settings file as the profile functions read it; "<missing>" when absent.
 std::string IniValue(const std::string& file, const std::string& section, const std::string& key);
 // The keys of one section, in file order.

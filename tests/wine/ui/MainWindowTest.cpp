@@ -78,16 +78,6 @@ TEST_F(MainWindow, SelectingSlotsAndMethods) {
     EXPECT_FALSE(MenuChecked(MethodMenu(), main->Copy_chg));
 }
 
-void ExpectBounds(const Control& control, const Bounds& expected, const char* name) {
-    const Bounds b = control.GetBounds();
-    EXPECT_EQ(b.left, expected.left) << name;
-    EXPECT_EQ(b.top, expected.top) << name;
-    if (expected.width) {
-        EXPECT_EQ(b.width, expected.width) << name;
-        EXPECT_EQ(b.height, expected.height) << name;
-    }
-}
-
 LOGFONTA FontOf(HWND hwnd) {
     LOGFONTA lf{};
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)), sizeof(lf), &lf);

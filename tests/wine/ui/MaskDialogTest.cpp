@@ -44,20 +44,16 @@ TEST_F(MaskDialog, LayoutAsDrawn) {
                             &mask->LabeledEdit5};
     const char* labels[] = {"拡張子１", "拡張子２", "拡張子３", "拡張子４", "拡張子５"};
     for (int i = 0; i < 5; ++i) {
+        ExpectBounds(*edits[i], {15, 20 + 40 * i, 153, 20}, labels[i]);
         const Bounds b = edits[i]->GetBounds();
-        EXPECT_EQ(b.left, 15);
-        EXPECT_EQ(b.top, 20 + 40 * i);
-        EXPECT_EQ(b.width, 153);
-        EXPECT_EQ(b.height, 20);
         const Bounds l = edits[i]->EditLabel().GetBounds();
         EXPECT_EQ(l.left, 15);
         EXPECT_EQ(l.top + l.height + 3, b.top) << "the label stands 3 pixels above its edit";
         EXPECT_EQ(l.width, 44);
         EXPECT_EQ(edits[i]->EditLabel().Text(), labels[i]);
     }
-    const Bounds b1 = mask->Button1.GetBounds(), b2 = mask->Button2.GetBounds();
-    EXPECT_EQ((std::vector<int>{b1.left, b1.top, b1.width, b1.height}), (std::vector<int>{200, 128, 65, 25}));
-    EXPECT_EQ((std::vector<int>{b2.left, b2.top, b2.width, b2.height}), (std::vector<int>{200, 168, 65, 25}));
+    ExpectBounds(mask->Button1, {200, 128, 65, 25}, "Button1");
+    ExpectBounds(mask->Button2, {200, 168, 65, 25}, "Button2");
     EXPECT_EQ(mask->Button1.Text(), "変更");
     EXPECT_EQ(mask->Button2.Text(), "戻る");
 }

@@ -180,7 +180,8 @@ TEST_F(Shortcut, FilesSentThroughTheLinkAreConvertedAndTheProgramCloses) {
         EXPECT_EQ(wt::ReadBytes(files + "\\two words.Bak"), "two");
         EXPECT_EQ(wt::Exists(files + "\\one.txt"), c.confirmations == 0);
         EXPECT_EQ(wt::TrashedNames().size(), c.confirmations ? 2u : 0u);
-        EXPECT_EQ(wt::IniKeys(dir + "\\Tailswap.INI", "Option").size(), 7u);
+        // A key the file already had keeps its place, so only the count is the same every time.
+        EXPECT_EQ(wt::IniKeys(dir + "\\Tailswap.INI", "Option").size(), wt::kOptionKeys.size());
     }
 }
 

@@ -54,4 +54,14 @@ bool UiTest::InMenu(HMENU menu, const MenuItem& item) {
     return GetMenuState(menu, item.Id(), MF_BYCOMMAND) != static_cast<UINT>(-1);
 }
 
+void UiTest::ExpectBounds(const Control& control, const Bounds& expected, const char* name) {
+    const Bounds b = control.GetBounds();
+    EXPECT_EQ(b.left, expected.left) << name;
+    EXPECT_EQ(b.top, expected.top) << name;
+    if (expected.width) {
+        EXPECT_EQ(b.width, expected.width) << name;
+        EXPECT_EQ(b.height, expected.height) << name;
+    }
+}
+
 void UiTest::Click(const MenuItem& item) { SendMessageA(main->Handle(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0); }
