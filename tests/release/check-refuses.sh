@@ -31,6 +31,12 @@ rezip() {
     $([ $# -gt 0 ] || echo Tailswap/readme.txt Tailswap/LICENSE.txt))
 }
 
+# Sets the 16-bit or 32-bit little-endian field at a byte offset of the PE file.
+poke() { perl -e 'open my $f, "+<", $ARGV[0] or die; binmode $f; seek $f, $ARGV[1], 0;
+  print $f pack($ARGV[2], $ARGV[3])' "$4" "$1" "$2" "$3"; }
+pe_offset() { perl -e 'open my $f, "<", $ARGV[0]; binmode $f; seek $f, 60, 0; read $f, my $b, 4;
+  print unpack("V", $b)' "$1"; }
+
 case_good() { rezip Tailswap-$v.zip; }
 case_zip_name() { rezip Tailswap-$other_v.zip; }
 case_caption() { patch_bytes "Tailswap  Ver$qv" "Tailswap  Ver$other_v" all "$exe"; rezip Tailswap-$v.zip; }
@@ -44,6 +50,16 @@ case_readme() { patch_bytes "Tailswap Ver$qv" "Tailswap Ver$other_v" all "$work/
 case_order() { rezip Tailswap-$v.zip Tailswap/readme.txt Tailswap/Tailswap.exe Tailswap/LICENSE.txt; }
 case_missing_licence() { rezip Tailswap-$v.zip Tailswap/Tailswap.exe Tailswap/readme.txt; }
 case_other_program() { rezip Tailswap-$v.zip; printf x >> "$exe"; }
+case_console() {  # subsystem 3 instead of 2, in the optional header after the file header
+  poke $(( $(pe_offset "$exe") + 24 + 68 )) v 3 "$exe"; rezip Tailswap-$v.zip; }
+case_no_resources() { i686-w64-mingw32-objcopy --remove-section .rsrc "$exe" 2>/dev/null; rezip Tailswap-$v.zip; }
+case_zip_unnamed() { rezip Tailswap.zip; }
+case_version_numbers() {  # the fixed part's file version, low word pair: patch 10
+  local at; at=$(perl -0777 -ne 'print index($_, pack("V", 0xfeef04bd))' "$exe")
+  poke $((at + 12)) V $((10 << 16)) "$exe"; rezip Tailswap-$v.zip; }
+case_manifest() {
+  patch_bytes 'name="Tailswap" version="[0-9.]*"' 'name="Tailswap" version="9.9.9.0"' all "$exe"
+  rezip Tailswap-$v.zip; }
 case_debug_sections() {  # placed past the image: at address 0 it would hide the resources
   printf 'debug' > "$work/blob"
   i686-w64-mingw32-objcopy --add-section .debug_info="$work/blob" \
@@ -65,17 +81,22 @@ cases=(
   "order|Tailswap-$v.zip holds"
   "missing_licence|Tailswap-$v.zip holds"
   "other_program|holds another program"
+  "console|is not a 32-bit GUI program"
+  "no_resources|lacks resource type 14"
+  "zip_unnamed|is not named Tailswap-<version>.zip"
+  "version_numbers|version resource numbers 1.0.10.0"
+  "manifest|manifest name=\"Tailswap\" version=\"9.9.9.0\" disagrees"
   "debug_sections|carries debug sections"
   "no_debug_link|no link to its debug information"
 )
 failed=0
 for row in "${cases[@]}"; do
   name=${row%%|*} expect=${row#*|}
-  rm -rf "$work/case" "$work"/Tailswap-*.zip
+  rm -rf "$work/case" "$work"/*.zip
   cp -r "$work/good" "$work/case"
   exe=$work/case/Tailswap/Tailswap.exe
   "case_$name" || { echo "FAIL $name: could not spoil the package"; failed=1; continue; }
-  out=$(bash "$check" "$exe" "$(ls "$work"/Tailswap-*.zip)" 2>&1); rc=$?
+  out=$(bash "$check" "$exe" "$(ls "$work"/*.zip)" 2>&1); rc=$?
   if [ -z "$expect" ]; then
     [ $rc -eq 0 ] && echo "ok   $name: passes" || { echo "FAIL $name: refused: $out"; failed=1; }
   elif [ $rc -ne 0 ] && grep -qF -- "$expect" <<<"$out"; then
