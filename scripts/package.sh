@@ -7,8 +7,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
-cmake -S . -B build/x86 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=OFF --no-warn-unused-cli >/dev/null
+# A tree that scripts/build.sh configured keeps its settings (its tests among them).
+if [ ! -f build/x86/CMakeCache.txt ]; then
+  cmake -S . -B build/x86 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF --no-warn-unused-cli >/dev/null
+fi
 cmake --build build/x86 -j"$(nproc)" --target Tailswap >/dev/null
 exe=build/x86/Tailswap.exe
 version=$(cat build/x86/package/version.txt)
