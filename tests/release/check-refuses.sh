@@ -5,7 +5,6 @@
 set -uo pipefail
 src=$1 pkg=$2
 check=$src/scripts/check-release.sh
-good_exe=$pkg/build/x86/Tailswap.exe
 good_zip=$(ls "$pkg"/build/Tailswap-*.zip)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
