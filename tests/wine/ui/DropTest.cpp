@@ -91,4 +91,28 @@ TEST_F(Drop, ACloseDuringARunWaitsUntilTheSourcesAreRecycled) {
     EXPECT_EQ(wt::IniValue(settingsPath, "Option", "MaskName1"), "Bak");
 }
 
+TEST_F(Drop, OnlyTheDroppedFilesAreConvertedWhateverTheirNames) {
+    Start("");
+    for (const wt::NamesCase& c : wt::NamesCases()) {
+        const std::string files = dir + "\\" + c.what;
+        wt::MakeDirectory(files);
+        wt::CreateFiles(files, c);
+        wt::EmptyTrash();
+        const auto before = wt::Snapshot(files);
+        std::vector<std::string> paths;
+        for (const std::string& named : c.named) paths.push_back(files + "\\" + named);
+
+        // The progress line shows the real name of the last file while the shell asks.
+        std::string progress;
+        {
+            wt::DialogAnswerer answerer(0, IDYES, [&] { progress = wt::WindowTextOf(main->Label6.Handle()); });
+            DropFiles(paths);
+            EXPECT_EQ(answerer.Seen().size(), 1u) << c.what;
+        }
+        EXPECT_EQ(progress, paths.back()) << c.what;
+        wt::ExpectOnlyTheNamedFilesConverted(files, c, before);
+        EXPECT_TRUE(IsWindow(main->Handle()));
+    }
+}
+
 }  // namespace
