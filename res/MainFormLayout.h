@@ -1,5 +1,6 @@
 #pragma once
 // The main window as drawn: client-area pixels, captions and fonts.
+#include "Version.h"
 #include "Win.h"
 
 namespace MainFormLayout {
@@ -14,7 +15,7 @@ inline constexpr Bounds Button1{108, 116, 75, 25};
 inline constexpr char Button1Caption[] = "終了";
 inline constexpr Bounds Image1{8, 8, 32, 32};
 inline constexpr Bounds Label2{48, 8, 0, 0};
-inline constexpr char Label2Caption[] = "Tailswap  Ver1.01";
+inline constexpr char Label2Caption[] = "Tailswap  Ver" TAILSWAP_VERSION_TEXT;
 inline constexpr Bounds Label3{64, 72, 0, 0};  // web address
 inline constexpr Bounds Label4{64, 88, 0, 0};  // mail address
 inline constexpr Bounds Label5{56, 24, 217, 17};

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Refuses a release package whose parts disagree: usage check-release.sh EXE ZIP.
+# EXE must be a stripped 32-bit GUI program with its icon, version resource, manifest and debug
+# link; the zip must hold exactly that program, the readme and the licence, in that order; the
+# version in the zip's name, the version resource (numbers and text), the manifest, the window's
+# caption and the readme must be one version; the licence's copyright line, the version
+# resource's and the window's credit line must be one line.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+exe=$1 zip=$2
+fail() { echo "check-release: $*" >&2; exit 1; }
+
+file "$exe" | grep -q 'PE32 executable (GUI) Intel 80386' || fail "$exe is not a 32-bit GUI program"
+resources=$(wrestool -l "$exe")
+for type in 14 16 24; do  # group icon, version, manifest
+  grep -q -- "--type=$type " <<<"$resources" || fail "$exe lacks resource type $type"
+done
+sections=$(i686-w64-mingw32-objdump -h "$exe")
+! grep -q ' \.debug_' <<<"$sections" || fail "$exe carries debug sections"
+grep -q ' \.gnu_debuglink ' <<<"$sections" || fail "$exe has no link to its debug information"
+
+name=$(basename "$zip")
+[[ $name =~ ^Tailswap-([0-9]+\.[0-9]+)\.zip$ ]] || fail "$name is not named Tailswap-<version>.zip"
+version=${BASH_REMATCH[1]}
+
+# The version resource as lines "fixed <file version>" and "<key>=<value>" for each string.
+# Every node: length, value length, type, UTF-16 key, value, children, each part 4-aligned.
+resource=$(wrestool -x --type=16 --raw "$exe" | perl -e '
+  local $/; my $b = <STDIN>;
+  sub align { ($_[0] + 3) & ~3 }
+  sub key { my $o = shift; my $s = ""; while ((my $c = unpack("v", substr($b, $o, 2))) != 0) {
+    $s .= chr($c); $o += 2 } ($s, $o + 2) }
+  sub node { my ($o, $depth) = @_; my ($len, $vlen, $type) = unpack("vvv", substr($b, $o, 6));
+    my ($k, $p) = key($o + 6); $p = align($p);
+    if ($depth == 0) { my ($sig, undef, $ms, $ls) = unpack("VVVV", substr($b, $p, 16));
+      printf "fixed %d.%d.%d.%d\n", $ms >> 16, $ms & 0xffff, $ls >> 16, $ls & 0xffff if $sig == 0xfeef04bd }
+    if ($type == 1 && $vlen) { my ($v) = key($p); print "$k=$v\n" if $depth == 3 }
+    my $c = align($p + ($type == 1 ? 2 * $vlen : $vlen));
+    while ($c < $o + $len) { $c = align(node($c, $depth + 1)) }
+    $o + $len }
+  node(0, 0)')
+fixed=$(sed -n 's/^fixed //p' <<<"$resource")
+[[ $fixed =~ ^([0-9])\.([0-9])\.([0-9])\.0$ ]] || fail "version resource numbers $fixed"
+[ "${BASH_REMATCH[1]}.${BASH_REMATCH[2]}${BASH_REMATCH[3]}" = "$version" ] ||
+  fail "version resource numbers $fixed disagree with $name"
+for key in FileVersion ProductVersion; do
+  value=$(sed -n "s/^$key=//p" <<<"$resource")
+  [ "$value" = "$version" ] || fail "version resource $key \"$value\" disagrees with $name"
+done
+manifest=$(wrestool -x --type=24 --raw "$exe" | grep -o 'name="Tailswap" version="[^"]*"')
+[ "$manifest" = "name=\"Tailswap\" version=\"$fixed\"" ] || fail "manifest $manifest disagrees with $fixed"
+captions=$(grep -aoE 'Tailswap  Ver[0-9]+\.[0-9]+' "$exe" | sort -u)
+[ "$captions" = "Tailswap  Ver$version" ] || fail "window caption \"$captions\" disagrees with $name"
+
+# The credit line: string IDS_CREDIT of its table block, each string a length and UTF-16 units.
+id=$(sed -n 's/^#define IDS_CREDIT \([0-9]*\)$/\1/p' "$root/res/resource.h")
+credit=$(wrestool -x --type=6 --name=$((id / 16 + 1)) --raw "$exe" | perl -e '
+  local $/; my $b = <STDIN>; my $o = 0;
+  for my $i (0 .. 15) { my $n = unpack("v", substr($b, $o, 2));
+    print map { chr } unpack("v*", substr($b, $o + 2, 2 * $n)) if $i == $ARGV[0]; $o += 2 + 2 * $n }' $((id % 16)))
+
+entries=$(zipinfo -1 "$zip" | tr '\n' ' ')
+[ "$entries" = "Tailswap/Tailswap.exe Tailswap/readme.txt Tailswap/LICENSE.txt " ] ||
+  fail "$name holds \"$entries\""
+unzip -p "$zip" Tailswap/Tailswap.exe | cmp -s - "$exe" || fail "$name holds another program than $exe"
+unzip -p "$zip" Tailswap/readme.txt | head -n 1 | grep -q "Tailswap Ver$version"$'\r'"\$" ||
+  fail "readme in $name does not begin with Tailswap Ver$version"
+licence=$(unzip -p "$zip" Tailswap/LICENSE.txt | tr -d '\r')
+[ "$licence" = "$(cat "$root/LICENSE")" ] || fail "LICENSE.txt in $name is not the project's LICENSE"
+copyright=$(sed -n 's/^Copyright (c) \(.*\)$/(C) \1/p' <<<"$licence")
+legal=$(sed -n 's/^LegalCopyright=//p' <<<"$resource")
+[ "$legal" = "$copyright" ] || fail "version resource copyright \"$legal\" disagrees with \"$copyright\""
+[ "$credit" = "$copyright" ] || fail "window credit line \"$credit\" disagrees with \"$copyright\""
