@@ -52,8 +52,8 @@ case "$cmd" in
     rm -rf "$dir"; mkdir -p "$dir/home/.local/share/Trash/files" "$dir/home/.local/share/Trash/info" "$dir/run"
     chmod 700 "$dir/run"
     display=$(start_xvfb)
-    # Known before the prefix is made: with 32-bit Wine it gets the 32-bit system (syswow64) that
-    # wine64 starts 32-bit programs with.
+    # A prefix made while 32-bit Wine runs holds the 32-bit system (syswow64) through which wine64
+    # starts 32-bit programs; where it cannot run, 'exec' skips the tests that need it.
     write_env "$display" "$(wine32_problem)"
     # shellcheck disable=SC1091
     . "$dir/env"
