@@ -35,3 +35,13 @@ wine_path() {
   p=$(realpath -m -- "$1")
   printf 'Z:%s' "${p//\//\\}"
 }
+
+# Prints why this Wine cannot start 32-bit Windows programs, or nothing when it can.
+wine32_problem() {
+  local loader=/usr/lib/wine/wine
+  if [ ! -x "$loader" ]; then
+    echo "wine32:i386 is not installed"
+  elif ! timeout 60 "$loader" --version >/dev/null 2>&1; then
+    echo "its 32-bit loader does not run: no IA32 support in the kernel and no working qemu-i386 in binfmt_misc"
+  fi
+}

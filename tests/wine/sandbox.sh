@@ -4,7 +4,9 @@
 # wineserver, so that each program start costs a fraction of a second instead of several.
 #
 #   sandbox.sh up DIR        create and start everything under DIR, write DIR/env
-#   sandbox.sh exec DIR CMD  run CMD (a Windows program and its arguments) inside it
+#   sandbox.sh exec DIR CMD  run CMD (a Windows program and its arguments) inside it; with
+#                            TAILSWAP_NEEDS_WINE32 set, exit 77 (skipped) where this Wine cannot
+#                            run 32-bit programs
 #   sandbox.sh shell DIR CMD run a Unix command with the sandbox's environment
 #   sandbox.sh down DIR      stop what 'up' started (by pid) and remove DIR
 set -euo pipefail
@@ -41,6 +43,7 @@ export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
 export WINE64='$WINE64' WINESERVER='$WINESERVER'
 export XDG_RUNTIME_DIR='$dir/run'
 export TAILSWAP_SANDBOX='$dir'
+export TAILSWAP_WINE32_PROBLEM='$2'
 EOT
 }
 
@@ -49,7 +52,9 @@ case "$cmd" in
     rm -rf "$dir"; mkdir -p "$dir/home/.local/share/Trash/files" "$dir/home/.local/share/Trash/info" "$dir/run"
     chmod 700 "$dir/run"
     display=$(start_xvfb)
-    write_env "$display"
+    # A prefix made while 32-bit Wine runs holds the 32-bit system (syswow64) through which wine64
+    # starts 32-bit programs; where it cannot run, 'exec' skips the tests that need it.
+    write_env "$display" "$(wine32_problem)"
     # shellcheck disable=SC1091
     . "$dir/env"
     wine_prepare_prefix "$dir/wineboot.log"
@@ -60,10 +65,15 @@ case "$cmd" in
     "$WINE64" wineboot >/dev/null 2>&1 </dev/null || true
     "$WINE64" rundll32.exe user32.dll,MessageBeep >/dev/null 2>&1 </dev/null || true
     echo "sandbox up: $dir display $display"
+    [ -z "$TAILSWAP_WINE32_PROBLEM" ] || echo "sandbox: 32-bit Wine unavailable: $TAILSWAP_WINE32_PROBLEM"
     ;;
   exec)
     # shellcheck disable=SC1091
     . "$dir/env"
+    if [ -n "${TAILSWAP_NEEDS_WINE32:-}" ] && [ -n "$TAILSWAP_WINE32_PROBLEM" ]; then
+      echo "skipped: 32-bit Wine unavailable: $TAILSWAP_WINE32_PROBLEM" >&2
+      exit 77
+    fi
     # A test may run on another ANSI code page, which Wine takes from the locale.
     if [ -n "${TAILSWAP_WINE_LANG:-}" ]; then export LANG=$TAILSWAP_WINE_LANG LC_ALL=$TAILSWAP_WINE_LANG; fi
     exec "$WINE64" "$@"

@@ -158,7 +158,7 @@ std::vector<HWND> WindowsOf(DWORD processId, const char* cls) {
         std::vector<HWND> found;
     } search{processId ? processId : GetCurrentProcessId(), cls, {}};
     EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
+        [](HWND hwnd, LPARAM param) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
             DWORD pid = 0;
             GetWindowThreadProcessId(hwnd, &pid);
@@ -175,7 +175,7 @@ std::vector<Child> ChildrenOf(HWND parent) {
     std::vector<Child> children;
     EnumChildWindows(
         parent,
-        [](HWND hwnd, LPARAM param) -> BOOL {
+        [](HWND hwnd, LPARAM param) CALLBACK -> BOOL {
             Child c{hwnd, "", "", IsWindowVisible(hwnd) != FALSE};
             char cls[256] = "";
             GetClassNameA(hwnd, cls, sizeof(cls));
@@ -193,7 +193,7 @@ DialogAnswerer::DialogAnswerer(DWORD processId, int answer, std::function<void()
     InitializeCriticalSection(&lock_);
     thread_ = CreateThread(
         nullptr, 0,
-        [](void* self) -> DWORD {
+        [](void* self) WINAPI -> DWORD {
             static_cast<DialogAnswerer*>(self)->Watch();
             return 0;
         },
@@ -224,7 +224,7 @@ void DialogAnswerer::Watch() {
             seen.caption = WindowTextOf(dialog);
             EnumChildWindows(
                 dialog,
-                [](HWND child, LPARAM param) -> BOOL {
+                [](HWND child, LPARAM param) CALLBACK -> BOOL {
                     char cls[32] = "";
                     GetClassNameA(child, cls, sizeof(cls));
                     if (lstrcmpiA(cls, "Static") == 0) {

@@ -140,7 +140,7 @@ TEST_F(MaskDialog, TheMenuItemShowsItModallyAndRefreshesTheSlots) {
     } script{mask.get()};
     HANDLE thread = CreateThread(
         nullptr, 0,
-        [](void* p) -> DWORD {
+        [](void* p) WINAPI -> DWORD {
             auto* s = static_cast<Script*>(p);
             for (int i = 0; i < 200 && !IsWindowVisible(s->mask->Handle()); ++i) Sleep(25);
             s->ownerWasDisabled = !IsWindowEnabled(GetWindow(s->mask->Handle(), GW_OWNER));
