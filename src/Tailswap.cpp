@@ -4,6 +4,7 @@
 #include "FileExt.h"
 #include "MainForm.h"
 #include "MaskForm.h"
+#include "WinText.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Application& app = TheApp();
@@ -11,12 +12,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     // The guard follows the program's current file name, so copies under other names run side
     // by side and copies of the same name in other folders exclude each other.
-    const std::string guardName = ExtractFileName(app.ExeName(), app.Dbcs());
-    if (HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, guardName.c_str())) {
+    const std::wstring guardName = Wide(ExtractFileName(app.ExeName()));
+    if (HANDLE other = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, guardName.c_str())) {
         CloseHandle(other);
         return 0;
     }
-    HANDLE guard = CreateMutexA(nullptr, TRUE, guardName.c_str());
+    HANDLE guard = CreateMutexW(nullptr, TRUE, guardName.c_str());
     // Two starts at nearly the same moment can both get past the test above; the later
     // creation finds the mutex there and ends like a second instance.
     if (guard && GetLastError() == ERROR_ALREADY_EXISTS) return 0;

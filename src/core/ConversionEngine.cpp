@@ -1,7 +1,6 @@
 #include "ConversionEngine.h"
 
 #include "CommandLine.h"
-#include "Dbcs.h"
 #include "FileExt.h"
 
 namespace {
@@ -29,18 +28,12 @@ bool Shares(const std::vector<std::string>& a, const std::vector<std::string>& b
 
 // The slot texts come from a settings file anyone can edit: a separator would put the target
 // in another folder, a ":" would make it an alternate stream of another file.
-bool StaysInFolder(const std::string& ext, const DbcsTable& dbcs) {
-    for (std::size_t i = 0; i < ext.size(); i = dbcs.Next(ext, i)) {
-        if (ext[i] == '\\' || ext[i] == '/' || ext[i] == ':') return false;
-    }
-    return true;
-}
+bool StaysInFolder(const std::string& ext) { return ext.find_first_of("\\/:") == std::string::npos; }
 
 }  // namespace
 
-ConversionEngine::ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, const DbcsTable& dbcs,
-                                   Pacing pacing)
-    : state_(state), host_(host), files_(files), dbcs_(dbcs), pacing_(pacing) {}
+ConversionEngine::ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, Pacing pacing)
+    : state_(state), host_(host), files_(files), pacing_(pacing) {}
 
 bool ConversionEngine::TakeCommandLine(const std::vector<std::string>& args) {
     if (args.empty()) return false;
@@ -93,7 +86,7 @@ void ConversionEngine::RunJob(const Job& job) {
 void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     runExt_ = state_.MaskExt;
     runReplaces_ = state_.CopyType == ConversionState::kReplace;
-    runExtStaysInFolder_ = StaysInFolder(runExt_, dbcs_);
+    runExtStaysInFolder_ = StaysInFolder(runExt_);
     named_.clear();
     handled_.clear();
     written_.clear();
@@ -122,7 +115,7 @@ void ConversionEngine::ChangeExt(const std::string& path) {
     host_.ProcessMessages();
     host_.Wait(pacing_.beforeEachFile);
 
-    const std::string target = ChangeFileExt(path, runExt_, dbcs_);
+    const std::string target = ChangeFileExt(path, runExt_);
     const std::vector<std::string> sourceKeys = SamenessKeys(source);
     std::vector<std::string> targetKeys = SamenessKeys(files_.Inspect(target));
     // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere: a file

@@ -7,8 +7,6 @@
 #include "ConversionState.h"
 #include "FileSystem.h"
 
-class DbcsTable;
-
 // The window side of a run, so that a run can be watched without a window.
 class RunHost {
 public:
@@ -36,8 +34,7 @@ struct Pacing {
 // which the copy replaces.
 class ConversionEngine {
 public:
-    ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, const DbcsTable& dbcs,
-                     Pacing pacing = {});
+    ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, Pacing pacing = {});
     ConversionEngine(const ConversionEngine&) = delete;
     ConversionEngine& operator=(const ConversionEngine&) = delete;
 
@@ -68,7 +65,6 @@ private:
     ConversionState& state_;
     RunHost& host_;
     FileSystem& files_;
-    const DbcsTable& dbcs_;
     Pacing pacing_;
     bool running_ = false;
     std::deque<Job> pending_;

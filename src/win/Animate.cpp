@@ -5,21 +5,21 @@
 void Animate::Create(Form& form, const Bounds& bounds, int shellAnimationId, int stopFrame) {
     stopFrame_ = stopFrame;
     // Centred: the control keeps the size it was given instead of taking the clip's.
-    CreateChild(form, ANIMATE_CLASSA, ACS_TRANSPARENT | ACS_CENTER, 0, bounds, std::string());
+    CreateChild(form, ANIMATE_CLASSW, ACS_TRANSPARENT | ACS_CENTER, 0, bounds, std::string());
     // The animation lives in shell32's resources; where it is missing the control stays blank.
-    const HMODULE shell = GetModuleHandleA("shell32.dll");
-    SendMessageA(Handle(), ACM_OPENA, reinterpret_cast<WPARAM>(shell),
-                 reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(shellAnimationId)));
+    const HMODULE shell = GetModuleHandleW(L"shell32.dll");
+    SendMessageW(Handle(), ACM_OPENW, reinterpret_cast<WPARAM>(shell),
+                 reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(shellAnimationId)));
     Stop();
 }
 
 void Animate::Play() {
     playing_ = true;
-    SendMessageA(Handle(), ACM_PLAY, static_cast<WPARAM>(-1), MAKELONG(0, 0xFFFF));
+    SendMessageW(Handle(), ACM_PLAY, static_cast<WPARAM>(-1), MAKELONG(0, 0xFFFF));
 }
 
 void Animate::Stop() {
     playing_ = false;
-    SendMessageA(Handle(), ACM_STOP, 0, 0);
-    SendMessageA(Handle(), ACM_PLAY, 1, MAKELONG(stopFrame_, stopFrame_));
+    SendMessageW(Handle(), ACM_STOP, 0, 0);
+    SendMessageW(Handle(), ACM_PLAY, 1, MAKELONG(stopFrame_, stopFrame_));
 }

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "ConversionEngine.h"
-#include "Dbcs.h"
 #include "FakeFileSystem.h"
 
 namespace {
@@ -42,7 +41,7 @@ protected:
     ConversionState state;
     FakeHost host;
     FakeFileSystem files;
-    ConversionEngine engine{state, host, files, DbcsTable::Cp932()};
+    ConversionEngine engine{state, host, files};
 };
 
 TEST_F(Engine, CommandLineRunCopiesRecyclesOnceThenCloses) {
@@ -300,8 +299,7 @@ TEST(BatchRules, NoFileIsLost) {
         state.ApplySelectedSlot();
         FakeHost host;
         FakeFileSystem files;
-        const DbcsTable plainBytes;
-        ConversionEngine engine{state, host, files, plainBytes};
+        ConversionEngine engine{state, host, files};
         files.log = &host.log;
         c.setUp(files, host);
         const FakeFileSystem before = files;

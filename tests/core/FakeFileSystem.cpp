@@ -1,6 +1,5 @@
 #include "FakeFileSystem.h"
 
-#include "Dbcs.h"
 #include "FileExt.h"
 #include "Utf.h"
 
@@ -138,20 +137,19 @@ void FakeFileSystem::Recycle(const std::vector<std::string>& paths) {
 std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,
                           const std::vector<std::string>& named, const std::string& ext,
                           const std::set<std::string>& byTheTest) {
-    const DbcsTable plainBytes;
     std::set<std::string> namedKeys;
     std::multimap<std::string, std::string> spellings;  // key -> the named spellings of it
     std::map<std::string, std::set<std::string>> allowedAtTarget;  // target key -> bytes it may hold
     std::set<std::string> targetsOfTestFiles;  // their bytes are the test's business
     for (const std::string& path : named) {
         if (byTheTest.count(FakeFileSystem::Key(path))) {
-            targetsOfTestFiles.insert(FakeFileSystem::Key(ChangeFileExt(path, ext, plainBytes)));
+            targetsOfTestFiles.insert(FakeFileSystem::Key(ChangeFileExt(path, ext)));
         }
         const auto was = before.entries.find(FakeFileSystem::Key(path));
         if (path.empty() || was == before.entries.end() || before.nodes.at(was->second.file).folder) continue;
         namedKeys.insert(was->first);
         spellings.insert({was->first, path});
-        const std::string target = FakeFileSystem::Key(ChangeFileExt(path, ext, plainBytes));
+        const std::string target = FakeFileSystem::Key(ChangeFileExt(path, ext));
         if (target == Beside(was->first, path, ext)) allowedAtTarget[target].insert(before.nodes.at(was->second.file).bytes);
     }
     for (const std::string& key : namedKeys) {
@@ -170,7 +168,7 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
         bool copied = false;
         const auto [first, last] = spellings.equal_range(key);
         for (auto named = first; named != last; ++named) {
-            const std::string target = ChangeFileExt(named->second, ext, plainBytes);
+            const std::string target = ChangeFileExt(named->second, ext);
             copied = copied || byTheTest.count(FakeFileSystem::Key(target)) || after.Bytes(target) == bytes;
         }
         if (!copied) return was.spelling + ": recycled without its copy";

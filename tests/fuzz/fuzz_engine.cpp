@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ConversionEngine.h"
-#include "Dbcs.h"
 #include "FakeFileSystem.h"
 
 namespace {
@@ -96,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned i = 0; i < batchSize; ++i) batch.push_back(Name(in));
 
     Host host(in, files);
-    const DbcsTable plainBytes;
-    ConversionEngine engine(state, host, files, plainBytes);
+    ConversionEngine engine(state, host, files);
     std::vector<std::string> log;
     files.log = &log;
     const FakeFileSystem before = files;
