@@ -24,7 +24,7 @@ std::string LoadResourceString(UINT id) {
 
 }  // namespace
 
-TMain::TMain() : engine_(*this, *this) {}
+TMain::TMain() : engine_(*this, *this, files_) {}
 
 void TMain::Create() {
     CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr);

@@ -10,6 +10,7 @@
 #include "Menu.h"
 #include "Picture.h"
 #include "Timer.h"
+#include "WinFileSystem.h"
 
 // The main window. It owns the conversion state for the life of the program and is the
 // window side of every run: progress line, busy animation, waits and the shell's dialogs.
@@ -65,10 +66,7 @@ public:
     void CreateShortcut(int folder, const std::string& linkName, const std::string& target,
                         const std::string& workingFolder);
 
-    // What a run does to the world.
-    bool IsFolder(const std::string& path) override;
-    bool CopyFileTo(const std::string& source, const std::string& target) override;
-    void RecycleFiles(const std::vector<std::string>& paths) override;
+    // The window side of a run.
     void ShowProgress(const std::string& text) override;
     void ShowBusy(bool busy) override;
     void ProcessMessages() override;
@@ -87,6 +85,7 @@ private:
     void CreateMenu();
     void CloseIfAskedDuringRun();
 
+    WinFileSystem files_{this};
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
     // A close asked for during a run waits for the run: the sources are only recycled at its end.

@@ -2,7 +2,6 @@
 #include "Application.h"
 #include "MainForm.h"
 #include "Shell.h"
-#include "WinText.h"
 
 void TMain::Timer1Timer() {
     Timer1.SetEnabled(false);
@@ -19,20 +18,6 @@ void TMain::CloseIfAskedDuringRun() {
     if (engine_.Running() || !closeAfterRun_) return;
     closeAfterRun_ = false;
     if (IsWindow(Handle())) Close();
-}
-
-bool TMain::IsFolder(const std::string& path) {
-    // A path without attributes (missing, unreachable, empty) reads as all bits set: skipped too.
-    return (GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool TMain::CopyFileTo(const std::string& source, const std::string& target) {
-    return CopyFileW(Wide(source).c_str(), Wide(target).c_str(), FALSE) != FALSE;
-}
-
-void TMain::RecycleFiles(const std::vector<std::string>& paths) {
-    // The shell reports a refusal or a failure itself.
-    ::RecycleFiles(Handle(), paths);
 }
 
 void TMain::ShowProgress(const std::string& text) { Label6.SetCaption(text); }

@@ -3,8 +3,37 @@
 #include "CommandLine.h"
 #include "FileExt.h"
 
-ConversionEngine::ConversionEngine(ConversionState& state, RunHost& host, Pacing pacing)
-    : state_(state), host_(host), pacing_(pacing) {}
+namespace {
+
+// The ways a path can be known to be the same file as another: its identity while it exists,
+// its resolved and folded full path always. Two paths whose full paths fold alike count as one
+// file even in a folder that tells case apart: at worst a file is left alone.
+std::vector<std::string> SamenessKeys(const FileFacts& facts) {
+    std::vector<std::string> keys;
+    if (facts.exists && !facts.identity.empty()) keys.push_back("id " + facts.identity);
+    if (!facts.fullPathKey.empty()) keys.push_back("path " + facts.fullPathKey);
+    return keys;
+}
+
+bool AnyIn(const std::vector<std::string>& keys, const std::set<std::string>& set) {
+    for (const std::string& key : keys) {
+        if (set.count(key)) return true;
+    }
+    return false;
+}
+
+bool Shares(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return AnyIn(a, std::set<std::string>(b.begin(), b.end()));
+}
+
+// The slot texts come from a settings file anyone can edit: a separator would put the target
+// in another folder, a ":" would make it an alternate stream of another file.
+bool StaysInFolder(const std::string& ext) { return ext.find_first_of("\\/:") == std::string::npos; }
+
+}  // namespace
+
+ConversionEngine::ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, Pacing pacing)
+    : state_(state), host_(host), files_(files), pacing_(pacing) {}
 
 bool ConversionEngine::TakeCommandLine(const std::vector<std::string>& args) {
     if (args.empty()) return false;
@@ -57,9 +86,17 @@ void ConversionEngine::RunJob(const Job& job) {
 void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     runExt_ = state_.MaskExt;
     runReplaces_ = state_.CopyType == ConversionState::kReplace;
-    writtenTargets_.clear();
+    runExtStaysInFolder_ = StaysInFolder(runExt_);
+    named_.clear();
+    handled_.clear();
+    written_.clear();
 
     host_.ShowBusy(true);
+    for (const std::string& path : paths) {
+        const FileFacts facts = files_.Inspect(path);
+        if (!facts.exists || facts.folder) continue;
+        for (std::string& key : SamenessKeys(facts)) named_.insert(std::move(key));
+    }
     state_.DeleteList.clear();
     for (const std::string& path : paths) {
         state_.CurrentFile = path;
@@ -72,26 +109,33 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
 }
 
 void ConversionEngine::ChangeExt(const std::string& path) {
-    if (host_.IsFolder(path)) return;
+    const FileFacts source = files_.Inspect(path);
+    if (!source.exists || source.folder || !runExtStaysInFolder_) return;
     host_.ShowProgress(path);
     host_.ProcessMessages();
     host_.Wait(pacing_.beforeEachFile);
 
     const std::string target = ChangeFileExt(path, runExt_);
-    const std::string targetKey = FileNameKey(target);
-    // A file that already carries the extension would be copied onto itself and then recycled;
-    // a second source for a target of this batch would overwrite the first one's copy. Both
-    // would leave a file's only contents in the Recycle Bin.
-    const bool sameFile = targetKey == FileNameKey(path);
-    const bool alreadyWritten = writtenTargets_.count(targetKey) != 0;
-    if (!sameFile && !alreadyWritten && host_.CopyFileTo(path, target)) {
-        writtenTargets_.insert(targetKey);
+    const std::vector<std::string> sourceKeys = SamenessKeys(source);
+    std::vector<std::string> targetKeys = SamenessKeys(files_.Inspect(target));
+    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere: a file
+    // copied onto itself; a second source that would overwrite the first one's copy; a named
+    // file that another source's copy would overwrite; a copy made by this batch taken as a
+    // source. A file named twice (a short name beside its long name, a hard link beside its
+    // file) is handled once.
+    const bool skip = AnyIn(sourceKeys, handled_) || AnyIn(sourceKeys, written_) || Shares(sourceKeys, targetKeys) ||
+                      AnyIn(targetKeys, written_) || AnyIn(targetKeys, named_);
+    handled_.insert(sourceKeys.begin(), sourceKeys.end());
+    if (!skip && files_.CopyReplacing(path, target)) {
+        // The copy is a new file: its identity is known only now.
+        for (std::string& key : SamenessKeys(files_.Inspect(target))) targetKeys.push_back(std::move(key));
+        written_.insert(targetKeys.begin(), targetKeys.end());
         if (runReplaces_) state_.DeleteList.push_back(path);
     }
     host_.ProcessMessages();
 }
 
 void ConversionEngine::DeleteFiles() {
-    if (!state_.DeleteList.empty()) host_.RecycleFiles(state_.DeleteList);
+    if (!state_.DeleteList.empty()) files_.Recycle(state_.DeleteList);
     state_.DeleteList.clear();
 }

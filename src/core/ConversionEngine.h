@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "ConversionState.h"
+#include "FileSystem.h"
 
-// Everything a run does to the world goes through here, so that a run can be watched and made
-// to fail without a window or a file system.
+// The window side of a run, so that a run can be watched without a window.
 class RunHost {
 public:
     virtual ~RunHost() = default;
-    // True for folders and for paths without usable attributes (missing, unreachable, empty).
-    virtual bool IsFolder(const std::string& path) = 0;
-    // Copies, replacing an existing target; false when the system refused.
-    virtual bool CopyFileTo(const std::string& source, const std::string& target) = 0;
-    // One undoable shell deletion of all of `paths` (never empty).
-    virtual void RecycleFiles(const std::vector<std::string>& paths) = 0;
     virtual void ShowProgress(const std::string& text) = 0;
     virtual void ShowBusy(bool busy) = 0;
     virtual void ProcessMessages() = 0;
@@ -34,9 +28,13 @@ struct Pacing {
 // let it process messages between files, so a drop or the start-up timer can arrive in the
 // middle of a run: such a batch waits until the running one has ended, and the running batch
 // keeps the extension and method it started with.
+//
+// A batch never loses a file: every file it names stays in place, or its complete copy stands
+// beside it and it goes to the Recycle Bin; no other file changes, except an existing target,
+// which the copy replaces.
 class ConversionEngine {
 public:
-    ConversionEngine(ConversionState& state, RunHost& host, Pacing pacing = {});
+    ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, Pacing pacing = {});
     ConversionEngine(const ConversionEngine&) = delete;
     ConversionEngine& operator=(const ConversionEngine&) = delete;
 
@@ -66,6 +64,7 @@ private:
 
     ConversionState& state_;
     RunHost& host_;
+    FileSystem& files_;
     Pacing pacing_;
     bool running_ = false;
     std::deque<Job> pending_;
@@ -73,5 +72,8 @@ private:
     // Fixed at the start of a batch.
     std::string runExt_;
     bool runReplaces_ = false;
-    std::set<std::string> writtenTargets_;
+    bool runExtStaysInFolder_ = true;
+    // Sameness keys (see ConversionEngine.cpp) of the files the batch names, of the sources
+    // whose turn has come, and of the targets written.
+    std::set<std::string> named_, handled_, written_;
 };

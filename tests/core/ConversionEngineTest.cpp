@@ -5,31 +5,18 @@
 #include <set>
 
 #include "ConversionEngine.h"
+#include "FakeFileSystem.h"
 
 namespace {
 
 using Paths = std::vector<std::string>;
 
-// A file system of names, and a log of everything the engine asks of the window.
+// A log of everything the engine asks of the window.
 class FakeHost : public RunHost {
 public:
-    std::set<std::string> files;
-    std::set<std::string> folders;
-    std::set<std::string> refusedTargets;
-    std::map<std::string, std::string> copies;  // target -> source
-    std::vector<Paths> recycled;
     std::vector<std::string> log;
     std::function<void()> onMessages;  // what arrives while the engine lets messages through
 
-    bool IsFolder(const std::string& path) override { return folders.count(path) || !files.count(path); }
-    bool CopyFileTo(const std::string& source, const std::string& target) override {
-        log.push_back("copy " + source + " > " + target);
-        if (refusedTargets.count(target)) return false;
-        copies[target] = source;
-        files.insert(target);
-        return true;
-    }
-    void RecycleFiles(const Paths& paths) override { recycled.push_back(paths); log.push_back("recycle"); }
     void ShowProgress(const std::string& text) override { log.push_back("progress " + text); }
     void ShowBusy(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
     void ProcessMessages() override {
@@ -47,12 +34,14 @@ protected:
     void SetUp() override {
         state.MaskName1 = "Bak";
         state.ApplySelectedSlot();
-        host.files = {"C:\\d\\a.txt", "C:\\d\\b.doc", "C:\\d\\c.Bak"};
-        host.folders = {"C:\\d\\sub"};
+        files.log = &host.log;
+        for (const char* path : {"C:\\d\\a.txt", "C:\\d\\b.doc", "C:\\d\\c.Bak"}) files.AddFile(path, path);
+        files.AddFolder("C:\\d\\sub");
     }
     ConversionState state;
     FakeHost host;
-    ConversionEngine engine{state, host};
+    FakeFileSystem files;
+    ConversionEngine engine{state, host, files};
 };
 
 TEST_F(Engine, CommandLineRunCopiesRecyclesOnceThenCloses) {
@@ -64,8 +53,8 @@ TEST_F(Engine, CommandLineRunCopiesRecyclesOnceThenCloses) {
         "progress C:\\d\\b.doc", "wait 200", "copy C:\\d\\b.doc > C:\\d\\b.Bak",
         "recycle", "wait 1000", "progress ", "idle", "wait 1000", "close"};
     EXPECT_EQ(host.log, expected);
-    ASSERT_EQ(host.recycled.size(), 1u);
-    EXPECT_EQ(host.recycled[0], (Paths{"C:\\d\\a.txt", "C:\\d\\b.doc"}));
+    ASSERT_EQ(files.recycled.size(), 1u);
+    EXPECT_EQ(files.recycled[0], (Paths{"C:\\d\\a.txt", "C:\\d\\b.doc"}));
     EXPECT_TRUE(state.DeleteList.empty());
 }
 
@@ -82,13 +71,13 @@ TEST_F(Engine, TakesEveryArgumentOfALongCommandLine) {
     ASSERT_TRUE(engine.TakeCommandLine(args));
     EXPECT_EQ(state.ParamFileCount, 12000);
     engine.RunCommandLine();
-    EXPECT_EQ(host.copies.count("C:\\d\\a.Bak"), 1u);
+    EXPECT_EQ(files.copies.count("C:\\d\\a.Bak"), 1u);
 }
 
 TEST_F(Engine, SkipsFoldersMissingAndEmptyPathsSilently) {
     engine.RunDrop({"C:\\d\\sub", "C:\\d\\gone.txt", "", "C:\\d\\a.txt"});
-    EXPECT_EQ(host.copies, (std::map<std::string, std::string>{{"C:\\d\\a.Bak", "C:\\d\\a.txt"}}));
-    EXPECT_EQ(host.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}}));
+    EXPECT_EQ(files.copies, (std::map<std::string, std::string>{{"C:\\d\\a.Bak", "C:\\d\\a.txt"}}));
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}}));
     for (const std::string& line : host.log) EXPECT_EQ(line.find("gone"), std::string::npos) << line;
     EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "close"), 0);
 }
@@ -96,53 +85,54 @@ TEST_F(Engine, SkipsFoldersMissingAndEmptyPathsSilently) {
 TEST_F(Engine, CopyModeQueuesNothingAndNeverRecycles) {
     for (int copyType : {ConversionState::kCopy, 0, 7}) {
         state.CopyType = copyType;
-        host.recycled.clear();
+        files.recycled.clear();
+        files.copies.clear();
         engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc"});
-        EXPECT_TRUE(host.recycled.empty()) << "CopyType " << copyType;
-        EXPECT_EQ(host.copies.size(), 2u);
+        EXPECT_TRUE(files.recycled.empty()) << "CopyType " << copyType;
+        EXPECT_EQ(files.copies.size(), 2u) << "CopyType " << copyType;
     }
 }
 
 TEST_F(Engine, KeepsSourcesWhoseCopyDidNotHappen) {
-    host.refusedTargets = {"C:\\d\\a.Bak"};  // the copy fails
-    host.files.insert("C:\\d\\e.txt");
-    host.files.insert("C:\\d\\e.doc");  // e.txt and e.doc both go to e.Bak
+    files.failingTargets = {FakeFileSystem::Key("C:\\d\\a.Bak")};
+    files.AddFile("C:\\d\\e.txt", "e1");
+    files.AddFile("C:\\d\\e.doc", "e2");  // e.txt and e.doc both go to e.Bak
     engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\c.Bak", "C:\\d\\e.txt", "C:\\d\\e.doc", "C:\\d\\b.doc"});
-    EXPECT_EQ(host.recycled, (std::vector<Paths>{{"C:\\d\\e.txt", "C:\\d\\b.doc"}}));
-    EXPECT_EQ(host.copies.at("C:\\d\\e.Bak"), "C:\\d\\e.txt");
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\e.txt", "C:\\d\\b.doc"}}));
+    EXPECT_EQ(files.copies.at("C:\\d\\e.Bak"), "C:\\d\\e.txt");
     // The file that already carries the extension is not copied onto itself.
     for (const std::string& line : host.log) EXPECT_EQ(line.find("copy C:\\d\\c.Bak"), std::string::npos);
 }
 
 TEST_F(Engine, SameFileIsComparedWithoutCase) {
-    host.files.insert("C:\\d\\x.BAK");
+    files.AddFile("C:\\d\\x.BAK", "x");
     engine.RunDrop({"C:\\d\\x.BAK"});
-    EXPECT_TRUE(host.copies.empty());
-    EXPECT_TRUE(host.recycled.empty());
+    EXPECT_TRUE(files.copies.empty());
+    EXPECT_TRUE(files.recycled.empty());
 }
 
 TEST_F(Engine, APathWithSemicolonsIsRecycledWhole) {
-    host.files.insert("C:\\x;y\\a;b.txt");
+    files.AddFile("C:\\x;y\\a;b.txt", "ab");
     engine.RunDrop({"C:\\x;y\\a;b.txt", "C:\\d\\a.txt"});
-    EXPECT_EQ(host.recycled, (std::vector<Paths>{{"C:\\x;y\\a;b.txt", "C:\\d\\a.txt"}}));
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\x;y\\a;b.txt", "C:\\d\\a.txt"}}));
 }
 
 TEST_F(Engine, NothingQueuedMeansNoShellDeletion) {
     engine.RunDrop({"C:\\d\\sub", "C:\\d\\c.Bak"});
-    EXPECT_TRUE(host.recycled.empty());
+    EXPECT_TRUE(files.recycled.empty());
     EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "recycle"), 0);
 }
 
 TEST_F(Engine, EmptyExtensionEndsTheNameInADot) {
     state.MaskExt.clear();
     engine.RunDrop({"C:\\d\\a.txt"});
-    EXPECT_EQ(host.copies.count("C:\\d\\a."), 1u);
+    EXPECT_EQ(files.copies.count("C:\\d\\a."), 1u);
 }
 
 TEST_F(Engine, ADropDuringARunWaitsForItAndKeepsItsQueue) {
     host.onMessages = [&] { engine.RunDrop({"C:\\d\\b.doc"}); };
     engine.RunDrop({"C:\\d\\a.txt"});
-    EXPECT_EQ(host.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
     EXPECT_FALSE(engine.Running());
 }
 
@@ -150,7 +140,7 @@ TEST_F(Engine, ADropDuringTheCommandLineRunIsConvertedBeforeTheClose) {
     ASSERT_TRUE(engine.TakeCommandLine({"C:\\d\\a.txt"}));
     host.onMessages = [&] { engine.RunDrop({"C:\\d\\b.doc"}); };
     engine.RunCommandLine();
-    EXPECT_EQ(host.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
     EXPECT_EQ(host.log.back(), "close");
     EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "close"), 1);
 }
@@ -159,7 +149,7 @@ TEST_F(Engine, TheStartupRunDuringADropRunsAfterItAndCloses) {
     ASSERT_TRUE(engine.TakeCommandLine({"C:\\d\\b.doc"}));
     host.onMessages = [&] { engine.RunCommandLine(); };
     engine.RunDrop({"C:\\d\\a.txt"});
-    EXPECT_EQ(host.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
     EXPECT_EQ(host.log.back(), "close");
 }
 
@@ -170,12 +160,160 @@ TEST_F(Engine, ARunKeepsTheExtensionAndMethodItStartedWith) {
         state.CopyType = ConversionState::kCopy;
     };
     engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc"});
-    EXPECT_EQ(host.copies.count("C:\\d\\b.Bak"), 1u);
-    EXPECT_EQ(host.recycled, (std::vector<Paths>{{"C:\\d\\a.txt", "C:\\d\\b.doc"}}));
-    host.recycled.clear();
+    EXPECT_EQ(files.copies.count("C:\\d\\b.Bak"), 1u);
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt", "C:\\d\\b.doc"}}));
+    files.recycled.clear();
+    files.AddFile("C:\\d\\a.txt", "back from the Recycle Bin");
     engine.RunDrop({"C:\\d\\a.txt"});
-    EXPECT_EQ(host.copies.count("C:\\d\\a.Old"), 1u);
-    EXPECT_TRUE(host.recycled.empty());
+    EXPECT_EQ(files.copies.count("C:\\d\\a.Old"), 1u);
+    EXPECT_TRUE(files.recycled.empty());
+}
+
+// The rules that keep a batch from losing a file, on names as the system hands them over
+// (UTF-8). After every case the batch's promise is checked as well.
+struct BatchCase {
+    const char* name;
+    std::function<void(FakeFileSystem&, FakeHost&)> setUp;
+    Paths batch;
+    Paths copied;    // the sources copied, in order
+    Paths recycled;  // the one shell deletion (empty: none)
+    std::string ext = "Bak";
+    std::set<std::string> byTheTest = {};  // keys of files the case removes or adds during the batch
+};
+
+void Files(FakeFileSystem& files, const std::vector<std::pair<std::string, std::string>>& pathBytes) {
+    for (const auto& [path, bytes] : pathBytes) files.AddFile(path, bytes);
+}
+
+TEST(BatchRules, NoFileIsLost) {
+    const std::string d = "C:\\d\\";
+    const std::vector<BatchCase> cases = {
+        {"full-width letters fold to one target",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "ａ.txt", "1"}, {d + "Ａ.doc", "2"}}); },
+         {d + "ａ.txt", d + "Ａ.doc"}, {d + "ａ.txt"}, {d + "ａ.txt"}},
+        {"a fold the path key misses: the written copy's identity tells",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "ａ.txt", "1"}, {d + "Ａ.doc", "2"}});
+             f.keyMissesFolds = true;
+         },
+         {d + "ａ.txt", d + "Ａ.doc"}, {d + "ａ.txt"}, {d + "ａ.txt"}},
+        {"no identities: the folded full path tells",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "ａ.txt", "1"}, {d + "Ａ.doc", "2"}, {d + "r.txt", "3"}, {d + "R.BAK", "4"}});
+             f.noIdentities = true;
+         },
+         {d + "ａ.txt", d + "Ａ.doc", d + "r.txt", d + "r.bak"}, {d + "ａ.txt"}, {d + "ａ.txt"}},
+        {"Greek letters fold to one target",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "α.txt", "1"}, {d + "Α.doc", "2"}}); },
+         {d + "α.txt", d + "Α.doc"}, {d + "α.txt"}, {d + "α.txt"}},
+        {"a \".\" spelling of the same target",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}}); },
+         {d + "x.txt", d + ".\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}},
+        {"a \"..\" spelling of the same target",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}});
+             f.AddFolder(d + "sub");
+         },
+         {d + "x.txt", d + "sub\\..\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}},
+        {"a short name beside its long name is one source",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "longname.text", "1"}});
+             f.AddLink(d + "longname.text", d + "LONGNA~1.TEX");
+         },
+         {d + "longname.text", d + "LONGNA~1.TEX"}, {d + "longname.text"}, {d + "longname.text"}},
+        {"a hard link beside its file is one source",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "f.txt", "1"}});
+             f.AddLink(d + "f.txt", d + "h.doc");
+         },
+         {d + "h.doc", d + "f.txt"}, {d + "h.doc"}, {d + "h.doc"}},
+        {"a named older target, source first",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}}); },
+         {d + "r.txt", d + "r.Bak"}, {}, {}},
+        {"a named older target, target first",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}}); },
+         {d + "r.Bak", d + "r.txt"}, {}, {}},
+        {"a named target in another spelling",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "r.txt", "new"}, {d + "R.BAK", "old"}}); },
+         {d + "r.txt", d + "sub\\..\\r.bak"}, {}, {}},
+        {"a target that is a hard link of another named file",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "a.txt", "1"}, {d + "b.doc", "2"}});
+             f.AddLink(d + "a.txt", d + "b.Bak");
+         },
+         {d + "a.txt", d + "b.doc"}, {d + "a.txt"}, {d + "a.txt"}},
+        {"an existing target linked to an unnamed file is replaced, the other name keeps its bytes",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "a.txt", "new"}, {d + "a.Bak", "old"}});
+             f.AddLink(d + "a.Bak", d + "u.dat");
+         },
+         {d + "a.txt"}, {d + "a.txt"}, {d + "a.txt"}},
+        {"a source whose target is itself through a trailing dot",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "n", "1"}, {d + "m.txt", "2"}}); },
+         {d + "n", d + "m.txt"}, {d + "m.txt"}, {d + "m.txt"}, ""},
+        {"a file that appears during the batch already carrying the extension",
+         [&](FakeFileSystem& f, FakeHost& h) {
+             Files(f, {{d + "a.txt", "1"}});
+             h.onMessages = [&f, d] { f.AddFile(d + "late.Bak", "late"); };
+         },
+         {d + "a.txt", d + "late.Bak"}, {d + "a.txt"}, {d + "a.txt"}, "Bak", {FakeFileSystem::Key(d + "late.Bak")}},
+        {"a copy of this batch is not taken as a source",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "a.txt", "1"}}); },
+         {d + "a.txt", d + "a.x.y"}, {d + "a.txt"}, {d + "a.txt"}, "x.y"},
+        {"a slot text leading out of the folder",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "a.txt", "1"}, {d + "b.doc", "2"}, {"C:\\x", "there"}}); },
+         {d + "a.txt", d + "b.doc"}, {}, {}, "\\..\\x"},
+        {"a slot text with a slash",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "a.txt", "1"}, {"C:\\x", "there"}}); },
+         {d + "a.txt"}, {}, {}, "/../../x"},
+        {"a slot text naming a stream",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "a.txt", "1"}, {d + "a", "2"}}); },
+         {d + "a.txt"}, {}, {}, "s:x"},
+        {"a failing copy keeps its source and the older target",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "big.txt", "big"}, {d + "big.Bak", "older"}, {d + "b.doc", "2"}});
+             f.failingTargets = {FakeFileSystem::Key(d + "big.Bak")};
+         },
+         {d + "big.txt", d + "b.doc"}, {d + "big.txt", d + "b.doc"}, {d + "b.doc"}},
+        {"a source that vanishes before its turn",
+         [&](FakeFileSystem& f, FakeHost& h) {
+             Files(f, {{d + "a.txt", "1"}, {d + "b.doc", "2"}, {d + "c.txt", "3"}});
+             h.onMessages = [&f, d] { f.Remove(d + "b.doc"); };
+         },
+         {d + "a.txt", d + "b.doc", d + "c.txt"}, {d + "a.txt", d + "c.txt"}, {d + "a.txt", d + "c.txt"}, "Bak",
+         {FakeFileSystem::Key(d + "b.doc")}},
+        {"a source that vanishes while it is copied",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "a.txt", "1"}, {d + "b.doc", "2"}});
+             f.beforeCopy = [&f, d](const std::string& source) {
+                 if (source == d + "a.txt") f.Remove(source);
+             };
+         },
+         {d + "a.txt", d + "b.doc"}, {d + "a.txt", d + "b.doc"}, {d + "b.doc"}, "Bak",
+         {FakeFileSystem::Key(d + "a.txt")}},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionState state;
+        state.MaskName1 = c.ext;
+        state.ApplySelectedSlot();
+        FakeHost host;
+        FakeFileSystem files;
+        ConversionEngine engine{state, host, files};
+        files.log = &host.log;
+        c.setUp(files, host);
+        const FakeFileSystem before = files;
+
+        engine.RunDrop(c.batch);
+
+        Paths copied;
+        for (const std::string& line : host.log) {
+            if (line.rfind("copy ", 0) == 0) copied.push_back(line.substr(5, line.find(" > ") - 5));
+        }
+        EXPECT_EQ(copied, c.copied);
+        EXPECT_EQ(files.recycled, c.recycled.empty() ? std::vector<Paths>{} : std::vector<Paths>{c.recycled});
+        EXPECT_EQ(BrokenPromise(before, files, c.batch, c.ext, c.byTheTest), "");
+    }
 }
 
 TEST(ConversionStateTest, SelectedSlotGivesTheExtension) {

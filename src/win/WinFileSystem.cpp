@@ -1,0 +1,107 @@
+#include "WinFileSystem.h"
+
+#include <cstdio>
+
+#include "Form.h"
+#include "Handles.h"
+#include "Shell.h"
+#include "WinText.h"
+
+namespace {
+
+struct CloseHandleRelease {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+
+// "." and ".." resolved, trailing dots and spaces dropped, as every call would read the path.
+std::wstring FullPath(const std::wstring& path) {
+    if (path.empty()) return std::wstring();
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return std::wstring();
+    std::wstring full(size, L'\0');
+    full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+    return full;
+}
+
+// Past MAX_PATH (less room for the 8.3 name CopyFileW and CreateFileW keep free) the calls
+// read only the \\?\ form, which they take as it stands: hence a full path.
+std::wstring ForCall(const std::wstring& full) {
+    if (full.size() < MAX_PATH - 12 || full.compare(0, 4, L"\\\\?\\") == 0) return full;
+    if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC" + full.substr(1);
+    return L"\\\\?\\" + full;
+}
+
+// The file system compares names as CompareStringOrdinal ignoring case does: by the
+// system's upper-case table, one code unit at a time, which the invariant upper-casing gives.
+std::wstring Folded(const std::wstring& text) {
+    if (text.empty()) return text;
+    std::wstring folded(text.size(), L'\0');
+    const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.c_str(), static_cast<int>(text.size()),
+                                     folded.data(), static_cast<int>(folded.size()), nullptr, nullptr, 0);
+    return length == static_cast<int>(text.size()) ? folded : text;
+}
+
+std::string Identity(const std::wstring& path) {
+    // Attributes only: a file open elsewhere without sharing still tells who it is.
+    Unique<HANDLE, CloseHandleRelease> file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.Get(), &info)) return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, "%08lx:%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                  info.nFileIndexLow);
+    return text;
+}
+
+void RemoveTemporary(const std::wstring& path) {
+    // CopyFileW gives the copy the source's attributes: a read-only one refuses deletion.
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
+}
+
+}  // namespace
+
+FileFacts WinFileSystem::Inspect(const std::string& path) {
+    FileFacts facts;
+    const std::wstring full = FullPath(Wide(path));
+    if (full.empty()) return facts;
+    facts.fullPathKey = Utf8(Folded(full));
+    const DWORD attributes = GetFileAttributesW(ForCall(full).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return facts;
+    facts.exists = true;
+    facts.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    facts.identity = Identity(ForCall(full));
+    return facts;
+}
+
+bool WinFileSystem::CopyReplacing(const std::string& source, const std::string& target) {
+    const std::wstring from = FullPath(Wide(source)), to = FullPath(Wide(target));
+    const std::size_t slash = to.find_last_of(L'\\');
+    if (from.empty() || slash == std::wstring::npos) return false;
+    const std::wstring folder = to.substr(0, slash + 1);
+
+    // A fresh name: an existing file of that name is never touched, the next name is tried.
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        wchar_t name[32];
+        std::swprintf(name, sizeof name / sizeof *name, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF,
+                      ++counter & 0xFFFF);
+        const std::wstring temporary = ForCall(folder + name);
+        if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            // A copy cut short (a full disk) can leave part of it behind.
+            RemoveTemporary(temporary);
+            return false;
+        }
+        if (MoveFileExW(temporary.c_str(), ForCall(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+        RemoveTemporary(temporary);
+        return false;
+    }
+    return false;
+}
+
+void WinFileSystem::Recycle(const std::vector<std::string>& paths) {
+    RecycleFiles(owner_ ? owner_->Handle() : nullptr, paths);
+}

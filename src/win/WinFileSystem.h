@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "FileSystem.h"
+#include "Win.h"
+
+class Form;
+
+// The file system of a run, through the W calls. Paths arrive as UTF-8; one longer than the
+// classic limit reaches the calls that need it in its \\?\ form.
+class WinFileSystem : public FileSystem {
+public:
+    // The shell's confirmation belongs to `owner` (none: a window of its own).
+    explicit WinFileSystem(const Form* owner) : owner_(owner) {}
+    WinFileSystem(const WinFileSystem&) = delete;
+    WinFileSystem& operator=(const WinFileSystem&) = delete;
+
+    FileFacts Inspect(const std::string& path) override;
+    // Copies to a fresh name in the target's folder, then puts that in the target's place in
+    // one step; on any failure the fresh file is removed again.
+    bool CopyReplacing(const std::string& source, const std::string& target) override;
+    // The shell reports a refusal or a failure itself.
+    void Recycle(const std::vector<std::string>& paths) override;
+
+private:
+    const Form* owner_;
+};

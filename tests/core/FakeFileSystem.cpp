@@ -1,0 +1,198 @@
+#include "FakeFileSystem.h"
+
+#include "FileExt.h"
+#include "Utf.h"
+
+namespace {
+
+std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+char16_t Fold(char16_t c) {
+    if (c >= u'a' && c <= u'z') return c - 0x20;
+    if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;                 // full-width Latin
+    if (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) return c - 0x20;  // Greek
+    return c;
+}
+
+std::string Folder(const std::string& key) { return key.substr(0, key.rfind('\\')); }
+
+// The key of the file beside `key` that `spelling` names, with its extension replaced by
+// `ext`: a plain file name in the same folder, nothing else.
+std::string Beside(const std::string& key, const std::string& spelling, const std::string& ext) {
+    const std::string fileName = spelling.substr(spelling.find_last_of("\\/") + 1);
+    const std::string name = fileName.substr(0, fileName.rfind('.')) + "." + ext;
+    if (name.find_first_of("\\/:") != std::string::npos) return "<not beside it>";
+    return Folder(key) + FakeFileSystem::Key("C:\\" + name).substr(2);
+}
+
+}  // namespace
+
+std::string FakeFileSystem::Resolve(const std::string& path) {
+    std::vector<std::string> parts = Components(path);
+    std::vector<std::string> resolved;
+    std::size_t first = 0;
+    if (parts[0].size() == 2 && parts[0][1] == ':') {
+        resolved.push_back(parts[0]);
+        first = 1;
+    } else {
+        resolved.push_back("C:");
+    }
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        std::string part = parts[i];
+        if (i + 1 == parts.size()) {
+            while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+        }
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (resolved.size() > 1) resolved.pop_back();
+            continue;
+        }
+        resolved.push_back(part);
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < resolved.size(); ++i) joined += (i ? "\\" : "") + resolved[i];
+    return joined;
+}
+
+std::string FakeFileSystem::Key(const std::string& path) {
+    std::u16string wide = Utf16FromUtf8(Resolve(path));
+    for (char16_t& c : wide) c = Fold(c);
+    return Utf8FromUtf16(wide);
+}
+
+void FakeFileSystem::AddFile(const std::string& path, const std::string& bytes) {
+    nodes[nextFile_] = {false, bytes};
+    entries[Key(path)] = {path, nextFile_++};
+}
+
+void FakeFileSystem::AddFolder(const std::string& path) {
+    nodes[nextFile_] = {true, ""};
+    entries[Key(path)] = {path, nextFile_++};
+}
+
+void FakeFileSystem::AddLink(const std::string& existing, const std::string& link) {
+    entries[Key(link)] = {link, entries.at(Key(existing)).file};
+}
+
+void FakeFileSystem::Remove(const std::string& path) { entries.erase(Key(path)); }
+
+bool FakeFileSystem::Has(const std::string& path) const { return entries.count(Key(path)) != 0; }
+
+std::string FakeFileSystem::Bytes(const std::string& path) const {
+    const auto found = entries.find(Key(path));
+    return found == entries.end() ? "<missing>" : nodes.at(found->second.file).bytes;
+}
+
+FileFacts FakeFileSystem::Inspect(const std::string& path) {
+    FileFacts facts;
+    facts.fullPathKey = keyMissesFolds ? Resolve(path) : Key(path);
+    const auto found = entries.find(Key(path));
+    if (path.empty() || found == entries.end()) return facts;
+    facts.exists = true;
+    facts.folder = nodes.at(found->second.file).folder;
+    if (!noIdentities) facts.identity = "file " + std::to_string(found->second.file);
+    return facts;
+}
+
+bool FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target) {
+    if (log) log->push_back("copy " + source + " > " + target);
+    copies[target] = source;
+    if (beforeCopy) beforeCopy(source);
+    const auto from = entries.find(Key(source));
+    if (from == entries.end() || nodes.at(from->second.file).folder) return false;
+    const auto to = entries.find(Key(target));
+    if (to != entries.end() && nodes.at(to->second.file).folder) return false;
+    if (failingTargets.count(Key(target))) return false;
+    const std::string bytes = nodes.at(from->second.file).bytes;
+    // A new file under the target's name: a hard link to the old target keeps the old bytes.
+    const std::string spelling = to == entries.end() ? target : to->second.spelling;
+    AddFile(spelling, bytes);
+    return true;
+}
+
+void FakeFileSystem::Recycle(const std::vector<std::string>& paths) {
+    if (log) log->push_back("recycle");
+    recycled.push_back(paths);
+    for (const std::string& path : paths) {
+        const auto found = entries.find(Key(path));
+        if (found == entries.end()) continue;
+        trash.push_back({found->second.spelling, nodes.at(found->second.file).bytes});
+        entries.erase(found);
+    }
+}
+
+std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,
+                          const std::vector<std::string>& named, const std::string& ext,
+                          const std::set<std::string>& byTheTest) {
+    std::set<std::string> namedKeys;
+    std::multimap<std::string, std::string> spellings;  // key -> the named spellings of it
+    std::map<std::string, std::set<std::string>> allowedAtTarget;  // target key -> bytes it may hold
+    std::set<std::string> targetsOfTestFiles;  // their bytes are the test's business
+    for (const std::string& path : named) {
+        if (byTheTest.count(FakeFileSystem::Key(path))) {
+            targetsOfTestFiles.insert(FakeFileSystem::Key(ChangeFileExt(path, ext)));
+        }
+        const auto was = before.entries.find(FakeFileSystem::Key(path));
+        if (path.empty() || was == before.entries.end() || before.nodes.at(was->second.file).folder) continue;
+        namedKeys.insert(was->first);
+        spellings.insert({was->first, path});
+        const std::string target = FakeFileSystem::Key(ChangeFileExt(path, ext));
+        if (target == Beside(was->first, path, ext)) allowedAtTarget[target].insert(before.nodes.at(was->second.file).bytes);
+    }
+    for (const std::string& key : namedKeys) {
+        if (byTheTest.count(key)) continue;
+        const FakeFileSystem::Entry& was = before.entries.at(key);
+        const std::string bytes = before.nodes.at(was.file).bytes;
+        if (after.Has(key)) {
+            if (after.Bytes(key) != bytes) return was.spelling + ": named, changed in place";
+            continue;
+        }
+        bool trashed = false;
+        for (const FakeFileSystem::Trashed& t : after.trash) {
+            trashed = trashed || (FakeFileSystem::Key(t.path) == key && t.bytes == bytes);
+        }
+        if (!trashed) return was.spelling + ": named, neither in place nor in the trash";
+        bool copied = false;
+        const auto [first, last] = spellings.equal_range(key);
+        for (auto named = first; named != last; ++named) {
+            const std::string target = ChangeFileExt(named->second, ext);
+            copied = copied || byTheTest.count(FakeFileSystem::Key(target)) || after.Bytes(target) == bytes;
+        }
+        if (!copied) return was.spelling + ": recycled without its copy";
+    }
+    for (const auto& [key, entry] : before.entries) {
+        if (namedKeys.count(key) || byTheTest.count(key)) continue;
+        const bool folder = before.nodes.at(entry.file).folder;
+        if (!after.Has(key)) return entry.spelling + ": not named, vanished";
+        if (folder || after.Bytes(key) == before.Bytes(key) || targetsOfTestFiles.count(key)) continue;
+        const auto allowed = allowedAtTarget.find(key);
+        if (allowed == allowedAtTarget.end() || !allowed->second.count(after.Bytes(key))) {
+            return entry.spelling + ": not named, changed";
+        }
+    }
+    for (const auto& [key, entry] : after.entries) {
+        if (before.entries.count(key) || byTheTest.count(key) || targetsOfTestFiles.count(key)) continue;
+        const auto allowed = allowedAtTarget.find(key);
+        if (allowed == allowedAtTarget.end() || !allowed->second.count(after.Bytes(key))) {
+            return entry.spelling + ": appeared, not a copy of a named file";
+        }
+    }
+    for (const FakeFileSystem::Trashed& t : after.trash) {
+        const std::string key = FakeFileSystem::Key(t.path);
+        if (!namedKeys.count(key) && !byTheTest.count(key)) return t.path + ": in the trash, not named";
+    }
+    return std::string();
+}

@@ -1,0 +1,118 @@
+// Random batches on a file system in memory: spellings that fold to one file, hard links,
+// sources that are each other's targets, copies that fail, files that vanish or appear during
+// the batch. After each batch no file may be lost.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ConversionEngine.h"
+#include "FakeFileSystem.h"
+
+namespace {
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    unsigned Next(unsigned count) { return pos_ < size_ ? data_[pos_++] % count : 0; }
+    bool More() const { return pos_ < size_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+template <std::size_t N>
+std::string Pick(Input& in, const char* const (&choices)[N]) {
+    return choices[in.Next(N)];
+}
+
+const char* const kExts[] = {"Bak", "BAK", "txt", "", "x.y", "y", "\\..\\x", "/../x", "s:x"};
+const char* const kFolders[] = {"C:\\d\\", "c:\\D\\", "C:\\d\\.\\", "C:\\d\\s\\..\\", "C:\\"};
+const char* const kStems[] = {"a", "A", "ａ", "Ａ", "α", "Α", "r", "x", "a.x"};
+const char* const kSuffixes[] = {".txt", ".doc", ".Bak", ".bak", ".x.y", ".y", "", ".", ".TXT"};
+
+std::string Name(Input& in) { return Pick(in, kFolders) + Pick(in, kStems) + Pick(in, kSuffixes); }
+
+// Lets a change to the files arrive at one chosen point of the batch.
+class Host : public RunHost {
+public:
+    Host(Input& in, FakeFileSystem& files) : files_(files), when_(in.Next(12)) {
+        change_ = in.Next(3);
+        path_ = Name(in);
+    }
+    void ShowProgress(const std::string&) override {}
+    void ShowBusy(bool) override {}
+    void ProcessMessages() override {
+        if (calls_++ != when_ || change_ == 0 || (change_ == 2 && files_.Has(path_))) return;
+        byTheTest.insert(FakeFileSystem::Key(path_));
+        if (change_ == 1) files_.Remove(path_);
+        else files_.AddFile(path_, "appeared");
+    }
+    void Wait(unsigned) override {}
+    void CloseMainWindow() override {}
+    std::set<std::string> byTheTest;
+
+private:
+    FakeFileSystem& files_;
+    unsigned when_, change_, calls_ = 0;
+    std::string path_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    ConversionState state;
+    state.MaskName1 = Pick(in, kExts);
+    state.ApplySelectedSlot();
+    state.CopyType = in.Next(2) ? ConversionState::kReplace : ConversionState::kCopy;
+
+    FakeFileSystem files;
+    files.AddFolder("C:\\d");
+    files.AddFolder("C:\\d\\s");
+    // Both at once would leave the file system nothing by which to tell two names of one file.
+    switch (in.Next(4)) {
+        case 1: files.keyMissesFolds = true; break;
+        case 2: files.noIdentities = true; break;
+        default: break;
+    }
+    const unsigned fileCount = in.Next(9);
+    for (unsigned i = 0; i < fileCount; ++i) files.AddFile(Name(in), "file " + std::to_string(i));
+    const unsigned linkCount = in.Next(3);
+    for (unsigned i = 0; i < linkCount; ++i) {
+        const std::string existing = Name(in), link = Name(in);
+        if (files.Has(existing) && !files.Has(link)) files.AddLink(existing, link);
+    }
+    const unsigned failCount = in.Next(3);
+    for (unsigned i = 0; i < failCount; ++i) files.failingTargets.insert(FakeFileSystem::Key(Name(in)));
+
+    std::vector<std::string> batch;
+    const unsigned batchSize = 1 + in.Next(10);
+    for (unsigned i = 0; i < batchSize; ++i) batch.push_back(Name(in));
+
+    Host host(in, files);
+    ConversionEngine engine(state, host, files);
+    std::vector<std::string> log;
+    files.log = &log;
+    const FakeFileSystem before = files;
+    engine.RunDrop(batch);
+
+    const std::string broken = BrokenPromise(before, files, batch, state.MaskExt, host.byTheTest);
+    if (!broken.empty()) {
+        std::fprintf(stderr, "promise broken: %s\nextension \"%s\", %s mode\nfiles before:\n", broken.c_str(),
+                     state.MaskExt.c_str(), state.CopyType == ConversionState::kReplace ? "replace" : "copy");
+        for (const auto& [key, entry] : before.entries) {
+            std::fprintf(stderr, "  %s (file %d)\n", entry.spelling.c_str(), entry.file);
+        }
+        std::fprintf(stderr, "batch:\n");
+        for (const std::string& path : batch) std::fprintf(stderr, "  %s\n", path.c_str());
+        std::fprintf(stderr, "what happened:\n");
+        for (const std::string& line : log) std::fprintf(stderr, "  %s\n", line.c_str());
+        std::abort();
+    }
+    return 0;
+}
