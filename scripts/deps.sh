@@ -5,7 +5,7 @@ set -euo pipefail
 need_pkgs=(cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64
            binutils-mingw-w64-i686 wine64 fonts-wine xvfb xdotool x11-utils locales
            fonts-ipafont-gothic googletest libgtest-dev clang libclang-rt-14-dev zip imagemagick
-           icoutils file)
+           icoutils file tmux)
 missing=()
 for p in "${need_pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
