@@ -52,7 +52,7 @@ void TMain::CreateControls() {
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Label6.Create(*this, L::Label6, std::string());
     Label6.SetOwnFont(L::Label6FontFace, L::Label6FontHeight);
-    Animate1.Create(*this, L::Animate1, L::FindFileAnimation, L::Animate1StopFrame);
+    Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
     SetFocus(Button1.Handle());
 }
 
