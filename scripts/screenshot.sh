@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Saves pictures of the main window, its three menus and the slot dialog to docs/, taken in a
-# Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb.
+# Saves pictures of the main window, its three menus, the slot dialog and a run to docs/, taken
+# in a Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -44,3 +44,19 @@ click 178 52
 click 55 52
 click 75 72
 shot slot-dialog
+
+# A run from the command line, caught while the shell's confirmation is up: the progress line
+# shows the file and the busy animation's place is blank where no fitting clip exists (Wine).
+"$WINESERVER" -k 2>/dev/null || true
+sleep 1
+printf 'alpha' >"$app/report.txt"
+"$WINE64" explorer /desktop=Tailswap,340x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
+  "$(. scripts/wine-prefix.sh; wine_path "$app/report.txt")" >/dev/null 2>&1 &
+desk=""
+for _ in $(seq 1 100); do
+  desk=$(xdotool search --name '^Tailswap - Wine desktop$' 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
+  sleep 0.2
+done
+[ -n "$desk" ] || { echo "screenshot: no Wine desktop window for the run" >&2; exit 1; }
+sleep 4
+shot running
