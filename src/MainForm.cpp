@@ -7,6 +7,7 @@
 #include "MainFormLayout.h"
 #include "MaskForm.h"
 #include "Shell.h"
+#include "WinText.h"
 #include "resource.h"
 
 TMain* Main = nullptr;
@@ -16,14 +17,14 @@ namespace L = MainFormLayout;
 namespace {
 
 std::string LoadResourceString(UINT id) {
-    char text[512] = "";
-    LoadStringA(TheApp().InstanceHandle(), id, text, sizeof(text));
-    return text;
+    wchar_t text[512] = L"";
+    LoadStringW(TheApp().InstanceHandle(), id, text, 512);
+    return Utf8(text);
 }
 
 }  // namespace
 
-TMain::TMain() : engine_(*this, *this, TheApp().Dbcs()) {}
+TMain::TMain() : engine_(*this, *this) {}
 
 void TMain::Create() {
     CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr);

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "MainForm.h"
 #include "Shell.h"
+#include "WinText.h"
 
 void TMain::Timer1Timer() {
     Timer1.SetEnabled(false);
@@ -22,11 +23,11 @@ void TMain::CloseIfAskedDuringRun() {
 
 bool TMain::IsFolder(const std::string& path) {
     // A path without attributes (missing, unreachable, empty) reads as all bits set: skipped too.
-    return (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return (GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool TMain::CopyFileTo(const std::string& source, const std::string& target) {
-    return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
+    return CopyFileW(Wide(source).c_str(), Wide(target).c_str(), FALSE) != FALSE;
 }
 
 void TMain::RecycleFiles(const std::vector<std::string>& paths) {

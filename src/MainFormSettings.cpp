@@ -4,7 +4,7 @@
 #include "IniFile.h"
 #include "MainForm.h"
 
-std::string TMain::SettingsPath() const { return ChangeFileExt(TheApp().ExeName(), "INI", TheApp().Dbcs()); }
+std::string TMain::SettingsPath() const { return ChangeFileExt(TheApp().ExeName(), "INI"); }
 
 void TMain::LoadSettings() {
     const IniFile ini(SettingsPath());

@@ -7,37 +7,35 @@
 #include "MainForm.h"
 #include "MainFormLayout.h"
 #include "Shell.h"
+#include "WinText.h"
 
 void TMain::DeskTop_setClick() {
     const std::string exe = TheApp().ExeName();
-    CreateShortcut(kDesktopFolder, MainFormLayout::ShortcutName, exe, ExtractFileDir(exe, TheApp().Dbcs()));
+    CreateShortcut(kDesktopFolder, MainFormLayout::ShortcutName, exe, ExtractFileDir(exe));
 }
 
 void TMain::SendTo_setClick() {
     const std::string exe = TheApp().ExeName();
-    CreateShortcut(kSendToFolder, MainFormLayout::ShortcutName, exe, ExtractFileDir(exe, TheApp().Dbcs()));
+    CreateShortcut(kSendToFolder, MainFormLayout::ShortcutName, exe, ExtractFileDir(exe));
 }
 
 void TMain::CreateShortcut(int folder, const std::string& linkName, const std::string& target,
                            const std::string& workingFolder) {
     const ComInit com;
     if (!com.Ok()) return;
-    ComPtr<IShellLinkA> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.Out()))) return;
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Out()))) return;
     ComPtr<IPersistFile> file;
     if (FAILED(link->QueryInterface(IID_IPersistFile, file.Out()))) return;
 
     const std::string dir = SpecialFolderPath(Handle(), folder == kDesktopFolder ? CSIDL_DESKTOPDIRECTORY : CSIDL_SENDTO);
     if (dir.empty()) return;
-    const std::string linkPath = dir + "\\" + linkName;
+    const std::wstring linkPath = Wide(dir + "\\" + linkName);
     // A path the shell cannot hold in MAX_PATH is not written at all rather than cut.
     if (linkPath.size() > MAX_PATH - 1) return;
 
-    link->SetPath(target.c_str());
-    link->SetIconLocation(target.c_str(), 0);
-    link->SetWorkingDirectory(workingFolder.c_str());
-
-    wchar_t widePath[MAX_PATH];
-    if (!MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, widePath, MAX_PATH)) return;
-    file->Save(widePath, TRUE);
+    link->SetPath(Wide(target).c_str());
+    link->SetIconLocation(Wide(target).c_str(), 0);
+    link->SetWorkingDirectory(Wide(workingFolder).c_str());
+    file->Save(linkPath.c_str(), TRUE);
 }

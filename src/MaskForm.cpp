@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "MainFormLayout.h"
 #include "MaskFormLayout.h"
+#include "WinText.h"
 
 TMask* Mask = nullptr;
 
@@ -16,10 +17,10 @@ void TMask::Create(HWND owner) {
     const Bounds bounds[] = {L::LabeledEdit1, L::LabeledEdit2, L::LabeledEdit3, L::LabeledEdit4, L::LabeledEdit5};
     for (int n = 1; n <= 5; ++n) Edit(n)->Create(*this, bounds[n - 1], L::EditCaptions[n - 1]);
     LabeledEdit1.SetEnabled(false);
-    LabeledEdit2.OnKeyPress = [this](char& key) { LabeledEdit2KeyPress(key); };
-    LabeledEdit3.OnKeyPress = [this](char& key) { LabeledEdit3KeyPress(key); };
-    LabeledEdit4.OnKeyPress = [this](char& key) { LabeledEdit4KeyPress(key); };
-    LabeledEdit5.OnKeyPress = [this](char& key) { LabeledEdit5KeyPress(key); };
+    LabeledEdit2.OnKeyPress = [this](char32_t& key) { LabeledEdit2KeyPress(key); };
+    LabeledEdit3.OnKeyPress = [this](char32_t& key) { LabeledEdit3KeyPress(key); };
+    LabeledEdit4.OnKeyPress = [this](char32_t& key) { LabeledEdit4KeyPress(key); };
+    LabeledEdit5.OnKeyPress = [this](char32_t& key) { LabeledEdit5KeyPress(key); };
     for (int n = 2; n <= 5; ++n) Edit(n)->OnChange = [this] { LabeledEdit2Change(); };
     Button1.Create(*this, L::Button1, L::Button1Caption);
     Button1.OnClick = [this] { Button1Click(); };
@@ -39,9 +40,13 @@ void TMask::FormShow() {
     Button1.SetEnabled(false);
 }
 
-bool TMask::IsAllowedChar(char c) const { return c == '\0' || std::strchr(L::ForbiddenChars, c) == nullptr; }
+bool TMask::IsAllowedChar(char32_t c) const {
+    if (c == 0) return true;
+    if (c < 0x80) return std::strchr(L::ForbiddenChars, static_cast<char>(c)) == nullptr;
+    return FitsAnsiCodePage(c);
+}
 
-void TMask::RefuseForbidden(char& key) {
+void TMask::RefuseForbidden(char32_t& key) {
     if (IsAllowedChar(key)) return;
     key = 0;
     TheApp().ShowMessageBox(L::ForbiddenMessage, L::ForbiddenCaption, MB_OK | MB_ICONERROR);

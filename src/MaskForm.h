@@ -18,20 +18,22 @@ public:
     Button Button2;
 
     void LabeledEdit2Change() { Button1.SetEnabled(true); }
-    void LabeledEdit2KeyPress(char& key) { RefuseForbidden(key); }
-    void LabeledEdit3KeyPress(char& key) { RefuseForbidden(key); }
-    void LabeledEdit4KeyPress(char& key) { RefuseForbidden(key); }
-    void LabeledEdit5KeyPress(char& key) { RefuseForbidden(key); }
+    void LabeledEdit2KeyPress(char32_t& key) { RefuseForbidden(key); }
+    void LabeledEdit3KeyPress(char32_t& key) { RefuseForbidden(key); }
+    void LabeledEdit4KeyPress(char32_t& key) { RefuseForbidden(key); }
+    void LabeledEdit5KeyPress(char32_t& key) { RefuseForbidden(key); }
     void Button1Click();
     void Button2Click() { Close(); }
 
-    bool IsAllowedChar(char c) const;
+    // Neither one of the characters an extension may not hold, nor one the settings file, kept
+    // in the ANSI code page, could not store.
+    bool IsAllowedChar(char32_t c) const;
 
 protected:
     void FormShow() override;
 
 private:
-    void RefuseForbidden(char& key);
+    void RefuseForbidden(char32_t& key);
     LabeledEdit* Edit(int n);
 };
 

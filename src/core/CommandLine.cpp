@@ -1,14 +1,12 @@
 #include "CommandLine.h"
 
-#include "Dbcs.h"
-
 namespace {
 
 bool IsSeparator(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
 bool IsArgumentChar(char c) { return static_cast<unsigned char>(c) > ' '; }
 
 // Reads one argument starting at `pos`; returns where the next one may start.
-std::size_t NextArgument(const std::string& line, std::size_t pos, const DbcsTable& dbcs, std::string& arg) {
+std::size_t NextArgument(const std::string& line, std::size_t pos, std::string& arg) {
     auto at = [&](std::size_t i) { return i < line.size() ? line[i] : '\0'; };
     for (;;) {
         while (IsSeparator(at(pos))) ++pos;
@@ -19,16 +17,10 @@ std::size_t NextArgument(const std::string& line, std::size_t pos, const DbcsTab
     while (IsArgumentChar(at(pos))) {
         if (at(pos) == '"') {
             ++pos;
-            while (at(pos) != '\0' && at(pos) != '"') {
-                const std::size_t next = dbcs.Next(line, pos);
-                arg.append(line, pos, next - pos);
-                pos = next;
-            }
+            while (at(pos) != '\0' && at(pos) != '"') arg += line[pos++];
             if (at(pos) != '\0') ++pos;
         } else {
-            const std::size_t next = dbcs.Next(line, pos);
-            arg.append(line, pos, next - pos);
-            pos = next;
+            arg += line[pos++];
         }
     }
     return pos;
@@ -36,13 +28,13 @@ std::size_t NextArgument(const std::string& line, std::size_t pos, const DbcsTab
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& line, const DbcsTable& dbcs) {
+std::vector<std::string> SplitCommandLine(const std::string& line) {
     std::vector<std::string> args;
     std::string arg;
-    std::size_t pos = NextArgument(line, 0, dbcs, arg);
+    std::size_t pos = NextArgument(line, 0, arg);
     args.push_back(arg);
     for (;;) {
-        pos = NextArgument(line, pos, dbcs, arg);
+        pos = NextArgument(line, pos, arg);
         if (arg.empty()) break;
         args.push_back(arg);
     }

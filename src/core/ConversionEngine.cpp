@@ -3,8 +3,8 @@
 #include "CommandLine.h"
 #include "FileExt.h"
 
-ConversionEngine::ConversionEngine(ConversionState& state, RunHost& host, const DbcsTable& dbcs, Pacing pacing)
-    : state_(state), host_(host), dbcs_(dbcs), pacing_(pacing) {}
+ConversionEngine::ConversionEngine(ConversionState& state, RunHost& host, Pacing pacing)
+    : state_(state), host_(host), pacing_(pacing) {}
 
 bool ConversionEngine::TakeCommandLine(const std::vector<std::string>& args) {
     if (args.empty()) return false;
@@ -77,12 +77,12 @@ void ConversionEngine::ChangeExt(const std::string& path) {
     host_.ProcessMessages();
     host_.Wait(pacing_.beforeEachFile);
 
-    const std::string target = ChangeFileExt(path, runExt_, dbcs_);
-    const std::string targetKey = FileNameKey(target, dbcs_);
+    const std::string target = ChangeFileExt(path, runExt_);
+    const std::string targetKey = FileNameKey(target);
     // A file that already carries the extension would be copied onto itself and then recycled;
     // a second source for a target of this batch would overwrite the first one's copy. Both
     // would leave a file's only contents in the Recycle Bin.
-    const bool sameFile = targetKey == FileNameKey(path, dbcs_);
+    const bool sameFile = targetKey == FileNameKey(path);
     const bool alreadyWritten = writtenTargets_.count(targetKey) != 0;
     if (!sameFile && !alreadyWritten && host_.CopyFileTo(path, target)) {
         writtenTargets_.insert(targetKey);

@@ -6,8 +6,6 @@
 
 #include "ConversionState.h"
 
-class DbcsTable;
-
 // Everything a run does to the world goes through here, so that a run can be watched and made
 // to fail without a window or a file system.
 class RunHost {
@@ -38,7 +36,7 @@ struct Pacing {
 // keeps the extension and method it started with.
 class ConversionEngine {
 public:
-    ConversionEngine(ConversionState& state, RunHost& host, const DbcsTable& dbcs, Pacing pacing = {});
+    ConversionEngine(ConversionState& state, RunHost& host, Pacing pacing = {});
     ConversionEngine(const ConversionEngine&) = delete;
     ConversionEngine& operator=(const ConversionEngine&) = delete;
 
@@ -68,7 +66,6 @@ private:
 
     ConversionState& state_;
     RunHost& host_;
-    const DbcsTable& dbcs_;
     Pacing pacing_;
     bool running_ = false;
     std::deque<Job> pending_;

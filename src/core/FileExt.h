@@ -1,22 +1,21 @@
 #pragma once
+// Path rules on UTF-8 text. "\", "/", ":" and "." are single bytes that never occur inside the
+// encoding of another character, so a byte search finds only the characters themselves.
 #include <string>
-
-class DbcsTable;
 
 // `path` with its extension replaced by "." + `ext`: everything from the last "." that comes
 // after the last "\" or ":" is dropped; a path without such a dot keeps all of it.
-std::string ChangeFileExt(const std::string& path, const std::string& ext, const DbcsTable& dbcs);
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
 
-// Windows file names compare without regard to ASCII case; trail bytes of double-byte
-// characters are compared as they are.
-bool SameFileName(const std::string& a, const std::string& b, const DbcsTable& dbcs);
+// Windows file names compare without regard to ASCII case.
+bool SameFileName(const std::string& a, const std::string& b);
 
 // `path` folded for case-insensitive lookups (the same rule as SameFileName).
-std::string FileNameKey(const std::string& path, const DbcsTable& dbcs);
+std::string FileNameKey(const std::string& path);
 
 // The file name without its folder: everything after the last "\" or ":".
-std::string ExtractFileName(const std::string& path, const DbcsTable& dbcs);
+std::string ExtractFileName(const std::string& path);
 
 // The folder of `path`: cut before its last "\" or ":", keeping the "\" only where it follows a
 // drive or another "\" (C:\Tools\a.exe gives C:\Tools, C:\a.exe gives C:\).
-std::string ExtractFileDir(const std::string& path, const DbcsTable& dbcs);
+std::string ExtractFileDir(const std::string& path);

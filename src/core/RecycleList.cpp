@@ -1,12 +1,14 @@
 #include "RecycleList.h"
 
-std::string ToShellPathList(const std::vector<std::string>& paths) {
-    std::string list;
+#include "Utf.h"
+
+std::u16string ToShellPathList(const std::vector<std::string>& paths) {
+    std::u16string list;
     for (const std::string& path : paths) {
-        list += path;
-        list += '\0';
+        list += Utf16FromUtf8(path);
+        list += u'\0';
     }
-    list += '\0';
-    if (paths.empty()) list += '\0';
+    list += u'\0';
+    if (paths.empty()) list += u'\0';
     return list;
 }

@@ -25,7 +25,7 @@ bool ClipFits(HMODULE module, int clipId, const Bounds& bounds) {
 void Animate::Create(Form& form, const Bounds& bounds, HMODULE clipModule, int clipId, int stopFrame) {
     stopFrame_ = stopFrame;
     // Centred: the control keeps the size it was given instead of taking the clip's.
-    CreateChild(form, ANIMATE_CLASSA, ACS_TRANSPARENT | ACS_CENTER, 0, bounds, std::string());
+    CreateChild(form, ANIMATE_CLASSW, ACS_TRANSPARENT | ACS_CENTER, 0, bounds, std::string());
     clipOpen_ = ClipFits(clipModule, clipId, bounds) &&
                 SendMessageW(Handle(), ACM_OPENW, reinterpret_cast<WPARAM>(clipModule),
                              reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(clipId))) != 0;

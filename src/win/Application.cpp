@@ -5,6 +5,7 @@
 #include "AppException.h"
 #include "CommandLine.h"
 #include "Form.h"
+#include "WinText.h"
 
 Application& Application::Instance() {
     static Application app;
@@ -15,22 +16,15 @@ void Application::Initialize(HINSTANCE instance) {
     instance_ = instance;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_ANIMATE_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-
-    CPINFO info{};
-    if (GetCPInfo(CP_ACP, &info)) {
-        for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i]; i += 2) {
-            dbcs_.SetLeadRange(info.LeadByte[i], info.LeadByte[i + 1]);
-        }
-    }
 }
 
 bool Application::HandleMessage(MSG& msg) {
     if (msg.message == WM_QUIT) return false;
     // Tab and arrow keys move between controls of the active window as in a dialog.
     const HWND active = GetActiveWindow();
-    if (active && IsDialogMessageA(active, &msg)) return true;
+    if (active && IsDialogMessageW(active, &msg)) return true;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
     return true;
 }
 
@@ -38,12 +32,12 @@ void Application::Run() {
     if (!mainForm_) return;
     mainForm_->Show();
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
 }
 
 void Application::ProcessMessages() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (!HandleMessage(msg)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
@@ -54,27 +48,27 @@ void Application::ProcessMessages() {
 void Application::ShowException(const std::exception& e) {
     const auto* app = dynamic_cast<const AppException*>(&e);
     const HWND owner = mainForm_ && IsWindow(mainForm_->Handle()) ? mainForm_->Handle() : nullptr;
-    ::MessageBoxA(owner, app ? app->what() : "", title_.c_str(), MB_OK | MB_ICONERROR);
+    ::MessageBoxW(owner, Wide(app ? app->what() : "").c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
 }
 
 int Application::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    return ::MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
+    return ::MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), flags);
 }
 
 std::string Application::ExeName() const {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (n < path.size()) {
             path.resize(n);
-            return path;
+            return Utf8(path);
         }
         path.resize(path.size() * 2);
     }
 }
 
 std::vector<std::string> Application::Arguments() const {
-    std::vector<std::string> args = SplitCommandLine(GetCommandLineA(), dbcs_);
+    std::vector<std::string> args = SplitCommandLine(Utf8(GetCommandLineW()));
     args.erase(args.begin());
     return args;
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Dbcs.h"
 #include "Win.h"
 
 class Form;
@@ -44,8 +43,6 @@ public:
     std::string ExeName() const;
     // The program's arguments, without the program itself.
     std::vector<std::string> Arguments() const;
-    // Lead bytes of the system's ANSI code page.
-    const DbcsTable& Dbcs() const { return dbcs_; }
 
 private:
     Application() = default;
@@ -53,7 +50,6 @@ private:
     HINSTANCE instance_ = nullptr;
     std::string title_;
     Form* mainForm_ = nullptr;
-    DbcsTable dbcs_;
 };
 
 inline Application& TheApp() { return Application::Instance(); }

@@ -3,14 +3,15 @@
 #include "AppException.h"
 #include "Application.h"
 #include "Form.h"
+#include "WinText.h"
 
-void Control::CreateChild(Form& form, const char* windowClass, DWORD style, DWORD exStyle, const Bounds& b,
+void Control::CreateChild(Form& form, const wchar_t* windowClass, DWORD style, DWORD exStyle, const Bounds& b,
                           const std::string& text) {
     const UINT id = form.AddControl(*this);
-    hwnd_ = CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | style, b.left, b.top, b.width, b.height,
+    hwnd_ = CreateWindowExW(exStyle, windowClass, Wide(text).c_str(), WS_CHILD | style, b.left, b.top, b.width, b.height,
                             form.Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                             TheApp().InstanceHandle(), nullptr);
-    if (!hwnd_) throw AppException(std::string("control creation failed: ") + windowClass);
+    if (!hwnd_) throw AppException("control creation failed: " + Utf8(windowClass));
     SetFont(form.WindowFont().Handle());
 }
 
@@ -27,15 +28,15 @@ void Control::SetBounds(const Bounds& b) {
 
 void Control::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
 
-void Control::SetText(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+void Control::SetText(const std::string& text) { SetWindowTextW(hwnd_, Wide(text).c_str()); }
 
 std::string Control::Text() const {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
-    return text;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    return Utf8(text);
 }
 
 void Control::SetFont(HFONT font) {
     font_ = font;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

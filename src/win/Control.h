@@ -32,7 +32,7 @@ public:
     virtual bool HandCursor() const { return false; }
 
 protected:
-    void CreateChild(Form& form, const char* windowClass, DWORD style, DWORD exStyle, const Bounds& bounds,
+    void CreateChild(Form& form, const wchar_t* windowClass, DWORD style, DWORD exStyle, const Bounds& bounds,
                      const std::string& text);
     HFONT font_ = nullptr;
 

@@ -5,24 +5,25 @@
 #include "Control.h"
 #include "Menu.h"
 #include "Timer.h"
+#include "WinText.h"
 
 namespace {
 
-const char kFormClass[] = "TailswapForm";
+const wchar_t kFormClass[] = L"TailswapForm";
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
 void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXA wc{};
-    if (GetClassInfoExA(instance, kFormClass, &wc)) return;
+    WNDCLASSEXW wc{};
+    if (GetClassInfoExW(instance, kFormClass, &wc)) return;
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     wc.lpszClassName = kFormClass;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
 Form::~Form() {
     TheApp().ForgetForm(*this);
     if (hwnd_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
     }
 }
@@ -44,7 +45,7 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
     clientHeight_ = clientHeight;
     RECT r{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
-    hwnd_ = CreateWindowExA(kExStyle, kFormClass, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             r.right - r.left, r.bottom - r.top, owner, nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
     TheApp().SetMainForm(*this);
@@ -103,7 +104,7 @@ void Form::ShowModal() {
     SetForegroundWindow(hwnd_);
     MSG msg;
     while (modal_) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got <= 0) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
@@ -157,12 +158,12 @@ bool Form::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         created->hwnd_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!form) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
     try {
         return form->Dispatch(msg, wParam, lParam);
     } catch (const std::exception& e) {
@@ -219,5 +220,5 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (TheApp().MainForm() == this) PostQuitMessage(0);
             break;
     }
-    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+    return DefWindowProcW(hwnd_, msg, wParam, lParam);
 }

@@ -5,6 +5,10 @@
 #include "AppException.h"
 #include "IniInteger.h"
 #include "Win.h"
+#include "WinText.h"
+
+// The profile functions keep a file that holds no byte-order mark in the ANSI code page, as
+// every earlier build wrote it; the W calls only let the path be any name.
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback) const {
     return ParseIniInteger(ReadString(section, key, std::string()), fallback);
@@ -12,10 +16,10 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
-    std::vector<char> buffer(2048, '\0');
-    const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), buffer.data(),
-                                             static_cast<DWORD>(buffer.size()), path_.c_str());
-    return std::string(buffer.data(), n);
+    std::vector<wchar_t> buffer(2048, L'\0');
+    const DWORD n = GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(fallback).c_str(),
+                                             buffer.data(), static_cast<DWORD>(buffer.size()), Wide(path_).c_str());
+    return Utf8(std::wstring(buffer.data(), n));
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) const {
@@ -23,7 +27,8 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, i
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const {
-    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str())) {
+    if (!WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                                    Wide(path_).c_str())) {
         throw AppException(path_ + " に書き込めません");
     }
 }

@@ -8,7 +8,7 @@ public:
 
     // A value that is not a whole number gives `fallback`; "0x" marks hexadecimal.
     int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
-    // At most 2047 bytes of a value; `fallback` when the key is missing.
+    // At most 2047 characters of a value; `fallback` when the key is missing.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
 
     // Throw AppException "<path> に書き込めません" when the system refuses the write.

@@ -1,10 +1,11 @@
 #include "Label.h"
 
 #include "Form.h"
+#include "WinText.h"
 
 void Label::Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize) {
     autoSize_ = autoSize;
-    CreateChild(form, "STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, bounds, caption);
+    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, bounds, caption);
     FitToText();
 }
 
@@ -17,9 +18,9 @@ void Label::SetCaption(const std::string& caption) {
 
 void Label::MakeLink() {
     link_ = true;
-    LOGFONTA lf{};
-    GetObjectA(font_, sizeof(lf), &lf);
-    ownFont_ = Font(lf.lfFaceName, -lf.lfHeight, true);
+    LOGFONTW lf{};
+    GetObjectW(font_, sizeof(lf), &lf);
+    ownFont_ = Font(Utf8(lf.lfFaceName), -lf.lfHeight, true);
     SetFont(ownFont_.Handle());
     FitToText();
 }
@@ -36,13 +37,13 @@ void Label::Command(WORD notification) {
 
 void Label::FitToText() {
     if (!autoSize_) return;
-    const std::string text = Text();
+    const std::wstring text = Wide(Text());
     const HDC dc = GetDC(Handle());
     const HGDIOBJ old = SelectObject(dc, font_);
     SIZE size{};
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
     Bounds b = GetBounds();

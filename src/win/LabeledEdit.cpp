@@ -5,10 +5,10 @@
 
 void LabeledEdit::Create(Form& form, const Bounds& b, const std::string& caption) {
     label_.Create(form, {b.left, b.top - kLabelHeight - kLabelSpacing, kLabelWidth, kLabelHeight}, caption, false);
-    CreateChild(form, "EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, b, std::string());
-    SetWindowLongPtrA(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    CreateChild(form, L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, b, std::string());
+    SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     original_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LabeledEdit::EditProc)));
+        SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LabeledEdit::EditProc)));
 }
 
 void LabeledEdit::Command(WORD notification) {
@@ -16,24 +16,32 @@ void LabeledEdit::Command(WORD notification) {
 }
 
 LRESULT CALLBACK LabeledEdit::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<LabeledEdit*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (msg == WM_CHAR && self->OnKeyPress) {
-        const auto byte = static_cast<unsigned char>(wParam);
-        if (self->trailPending_) {
-            self->trailPending_ = false;
-        } else if (TheApp().Dbcs().IsLead(byte)) {
-            self->trailPending_ = true;
-        } else {
-            char key = static_cast<char>(byte);
-            try {
-                self->OnKeyPress(key);
-            } catch (const std::exception& e) {
-                TheApp().ShowException(e);
-                key = 0;
-            }
-            if (key == 0) return 0;
-            wParam = static_cast<unsigned char>(key);
-        }
+    auto* self = reinterpret_cast<LabeledEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (msg == WM_CHAR && self->OnKeyPress) return self->KeyPress(hwnd, wParam, lParam);
+    return CallWindowProcW(self->original_, hwnd, msg, wParam, lParam);
+}
+
+LRESULT LabeledEdit::KeyPress(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const auto unit = static_cast<wchar_t>(wParam);
+    // The first half of a pair is held back until the second shows which character it is.
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        pendingHigh_ = unit;
+        return 0;
     }
-    return CallWindowProcA(self->original_, hwnd, msg, wParam, lParam);
+    const wchar_t high = pendingHigh_;
+    pendingHigh_ = 0;
+    const bool pair = high && unit >= 0xDC00 && unit <= 0xDFFF;
+    char32_t key = pair ? 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00) : unit;
+    try {
+        OnKeyPress(key);
+    } catch (const std::exception& e) {
+        TheApp().ShowException(e);
+        key = 0;
+    }
+    if (key == 0) return 0;
+    if (pair) {
+        CallWindowProcW(original_, hwnd, WM_CHAR, high, lParam);
+        return CallWindowProcW(original_, hwnd, WM_CHAR, unit, lParam);
+    }
+    return CallWindowProcW(original_, hwnd, WM_CHAR, static_cast<WPARAM>(key), lParam);
 }

@@ -13,16 +13,17 @@ public:
     Label& EditLabel() { return label_; }
 
     std::function<void()> OnChange;
-    // Sees each typed single-byte character first; setting it to 0 swallows it. The two bytes
-    // of a double-byte character pass unseen: no trail byte is taken for a character.
-    std::function<void(char& key)> OnKeyPress;
+    // Sees each typed character first, a character beyond the 16-bit range whole (its two
+    // surrogates arrive as two messages); setting it to 0 swallows it.
+    std::function<void(char32_t& key)> OnKeyPress;
 
     void Command(WORD notification) override;
 
 private:
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT KeyPress(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
     Label label_;
     WNDPROC original_ = nullptr;
-    bool trailPending_ = false;
+    wchar_t pendingHigh_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "Menu.h"
 
 #include "Form.h"
+#include "WinText.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ std::string EscapeAmpersands(const std::string& caption) {
     std::string text;
     for (char c : caption) {
         text += c;
-        if (c == '&') text += '&';  // 0x26 is never a Shift_JIS trail byte
+        if (c == '&') text += '&';
     }
     return text;
 }
@@ -46,28 +47,28 @@ UINT Menu::PositionOf(const MenuItem& item) const {
 }
 
 void Menu::Place(MenuItem& item) {
-    MENUITEMINFOA info{};
-    std::string text;
+    MENUITEMINFOW info{};
+    std::wstring text;
     item.Fill(info, text);
-    InsertMenuItemA(handle_, PositionOf(item), TRUE, &info);
+    InsertMenuItemW(handle_, PositionOf(item), TRUE, &info);
 }
 
 void Menu::Refresh(MenuItem& item) {
     if (!item.visible_) return;
-    MENUITEMINFOA info{};
-    std::string text;
+    MENUITEMINFOW info{};
+    std::wstring text;
     item.Fill(info, text);
     info.fMask &= ~static_cast<UINT>(MIIM_SUBMENU);
-    SetMenuItemInfoA(handle_, item.id_, FALSE, &info);
+    SetMenuItemInfoW(handle_, item.id_, FALSE, &info);
 }
 
-void MenuItem::Fill(MENUITEMINFOA& info, std::string& text) const {
+void MenuItem::Fill(MENUITEMINFOW& info, std::wstring& text) const {
     info.cbSize = sizeof(info);
     info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | (separator_ ? 0 : MIIM_STRING) | (submenu_ ? MIIM_SUBMENU : 0);
     info.wID = id_;
     info.fType = separator_ ? MFT_SEPARATOR : MFT_STRING;
     info.fState = checked_ ? MFS_CHECKED : MFS_UNCHECKED;
-    text = EscapeAmpersands(caption_);
+    text = Wide(EscapeAmpersands(caption_));
     info.dwTypeData = text.data();
     info.cch = static_cast<UINT>(text.size());
     if (submenu_) {

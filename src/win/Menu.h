@@ -31,7 +31,7 @@ public:
 
 private:
     friend class Menu;
-    void Fill(MENUITEMINFOA& info, std::string& text) const;
+    void Fill(MENUITEMINFOW& info, std::wstring& text) const;
 
     Menu* parent_ = nullptr;
     std::unique_ptr<Menu> submenu_;

@@ -14,3 +14,6 @@ inline std::string Utf8(const std::wstring& wide) {
 }
 
 inline std::string Utf8(const wchar_t* wide) { return wide ? Utf8(std::wstring(wide)) : std::string(); }
+
+// True when the system's ANSI code page holds `c` exactly, without a look-alike.
+bool FitsAnsiCodePage(char32_t c);

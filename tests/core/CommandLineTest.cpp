@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "CommandLine.h"
-#include "Dbcs.h"
 
 namespace {
 
@@ -31,22 +30,23 @@ TEST(SplitCommandLine, FollowsTheArgumentRules) {
         // An unclosed quote runs to the end.
         {"p \"C:\\a b", {"p", "C:\\a b"}},
         {"p   ", {"p"}},
-        // Double-byte characters are stepped over whole: the 0x22 after a lead byte... cannot
-        // occur in Shift_JIS, but a lead byte swallows the next byte whatever it is.
-        {"p C:\\\x83\x5C.txt", {"p", "C:\\\x83\x5C.txt"}},
-        {"p \"\x83\x5C \x95\x5C\"", {"p", "\x83\x5C \x95\x5C"}},
-        {"p \x83 x", {"p", "\x83 x"}},
-        {"p a\x83", {"p", "a\x83"}},
+        // Characters beyond ASCII are never separators or quotes.
+        {"p C:\\ソ.txt", {"p", "C:\\ソ.txt"}},
+        {"p \"ソ 表\"", {"p", "ソ 表"}},
+        {"p C:\\café.txt C:\\a¥b.txt", {"p", "C:\\café.txt", "C:\\a¥b.txt"}},
+        {"p \"C:\\😀 🎉\\한국.txt\"", {"p", "C:\\😀 🎉\\한국.txt"}},
+        {"p\u3000x", {"p\u3000x"}},
     };
     for (const SplitCase& c : cases) {
-        EXPECT_EQ(SplitCommandLine(c.line, DbcsTable::Cp932()), c.expected) << "line [" << c.line << "]";
+        EXPECT_EQ(SplitCommandLine(c.line), c.expected) << "line [" << c.line << "]";
     }
 }
 
 TEST(LooksLikePath, NeedsABackslashAnywhere) {
     EXPECT_TRUE(LooksLikePath("C:\\a.txt"));
     EXPECT_TRUE(LooksLikePath(".\\a.txt"));
-    EXPECT_TRUE(LooksLikePath("\x83\x5C"));  // a plain byte search
+    EXPECT_TRUE(LooksLikePath("表\\a"));
+    EXPECT_FALSE(LooksLikePath("表"));  // its Shift_JIS form held a 0x5C byte; its UTF-8 does not
     EXPECT_FALSE(LooksLikePath("a.txt"));
     EXPECT_FALSE(LooksLikePath("-x"));
     EXPECT_FALSE(LooksLikePath("C:/a.txt"));

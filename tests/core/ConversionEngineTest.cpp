@@ -5,7 +5,6 @@
 #include <set>
 
 #include "ConversionEngine.h"
-#include "Dbcs.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ protected:
     }
     ConversionState state;
     FakeHost host;
-    ConversionEngine engine{state, host, DbcsTable::Cp932()};
+    ConversionEngine engine{state, host};
 };
 
 TEST_F(Engine, CommandLineRunCopiesRecyclesOnceThenCloses) {

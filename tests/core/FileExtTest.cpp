@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "Dbcs.h"
 #include "FileExt.h"
 
 namespace {
 
-const DbcsTable& cp932 = DbcsTable::Cp932();
-
-// "ソ" and "表" in Shift_JIS: their second byte is "\" (0x5C).
-const std::string kSo = "\x83\x5C";
-const std::string kHyou = "\x95\x5C";
+// In Shift_JIS the second byte of these is "\" (0x5C); names with them kept their extension
+// boundary there and must keep it in UTF-8.
+const std::string kSo = "ソ";
+const std::string kHyou = "表";
+const std::string kNou = "能";
 
 struct ExtCase {
     std::string path, ext, expected;
@@ -27,30 +26,32 @@ TEST(ChangeFileExt, ReplacesTheLastExtensionOfTheFileName) {
         {"C:\\data\\.profile", "Bak", "C:\\data\\.Bak"},
         {"C:\\data\\trailing.", "Bak", "C:\\data\\trailing.Bak"},
         {"", "Bak", ".Bak"},
-        // A trail byte 0x5C is not a folder separator: the dot before it still ends the name.
         {"C:\\data\\a." + kSo, "Bak", "C:\\data\\a.Bak"},
         {"C:\\" + kHyou + ".txt", "Bak", "C:\\" + kHyou + ".Bak"},
         {"C:\\v1." + kSo + "\\" + kHyou, "Bak", "C:\\v1." + kSo + "\\" + kHyou + ".Bak"},
-        // A lead byte at the very end stands alone.
+        {"C:\\" + kNou + "力.txt", "Bak", "C:\\" + kNou + "力.Bak"},
+        // A stray byte that is no character of its own changes nothing.
         {"C:\\a.b\x83", "Bak", "C:\\a.Bak"},
+        // Names outside any one code page.
+        {"C:\\data\\café.txt", "Bak", "C:\\data\\café.Bak"},
+        {"C:\\data\\résumé", "Bak", "C:\\data\\résumé.Bak"},
+        {"C:\\data\\a¥b.txt", "Bak", "C:\\data\\a¥b.Bak"},
+        {"C:\\Straße\\Øl.Å", "Bak", "C:\\Straße\\Øl.Bak"},
+        {"C:\\αβγ.δ\\λόγος.txt", "Bak", "C:\\αβγ.δ\\λόγος.Bak"},
+        {"C:\\한국어\\문서.hwp", "Bak", "C:\\한국어\\문서.Bak"},
+        {"C:\\😀\\🎉.txt", "Bak", "C:\\😀\\🎉.Bak"},
+        {"C:\\data\\a.txt", "🎉", "C:\\data\\a.🎉"},
+        {"C:\\data\\€ – x.tar.gz", "Bak", "C:\\data\\€ – x.tar.Bak"},
     };
     for (const ExtCase& c : cases) {
-        EXPECT_EQ(ChangeFileExt(c.path, c.ext, cp932), c.expected) << "path " << c.path << " ext " << c.ext;
+        EXPECT_EQ(ChangeFileExt(c.path, c.ext), c.expected) << "path " << c.path << " ext " << c.ext;
     }
 }
 
-TEST(ChangeFileExt, WithoutDoubleByteAwarenessTheTrailByteWouldCut) {
-    // The same name read as single bytes: the 0x5C of "ソ" hides the dot.
-    EXPECT_EQ(ChangeFileExt("C:\\a." + kSo, "Bak", DbcsTable()), "C:\\a." + kSo + ".Bak");
-}
-
 TEST(SameFileName, IgnoresAsciiCaseOnly) {
-    EXPECT_TRUE(SameFileName("C:\\Data\\A.BAK", "c:\\data\\a.bak", cp932));
-    EXPECT_FALSE(SameFileName("C:\\a.bak", "C:\\a.bak2", cp932));
-    // 0x83 0x5C and 0x83 0x7C differ; the trail byte 0x61..0x7A must not be folded either:
-    // 0x83 0x61 ("ヂ"?) and 0x83 0x41 are different characters.
-    EXPECT_FALSE(SameFileName("\x83\x61", "\x83\x41", cp932));
-    EXPECT_TRUE(SameFileName("\x83\x61x", "\x83\x61X", cp932));
+    EXPECT_TRUE(SameFileName("C:\\Data\\A.BAK", "c:\\data\\a.bak"));
+    EXPECT_FALSE(SameFileName("C:\\a.bak", "C:\\a.bak2"));
+    EXPECT_TRUE(SameFileName("C:\\ソx", "C:\\ソX"));
 }
 
 struct PathCase {
@@ -67,10 +68,12 @@ TEST(PathParts, FileNameAndFolder) {
         {"Tailswap.exe", "Tailswap.exe", ""},
         {"C:\\" + kSo + "\\T.exe", "T.exe", "C:\\" + kSo},
         {"C:\\dir\\" + kSo + ".exe", kSo + ".exe", "C:\\dir"},
+        {"C:\\Users\\José\\Tools\\T.exe", "T.exe", "C:\\Users\\José\\Tools"},
+        {"C:\\😀\\" + kHyou + ".exe", kHyou + ".exe", "C:\\😀"},
     };
     for (const PathCase& c : cases) {
-        EXPECT_EQ(ExtractFileName(c.path, cp932), c.name) << c.path;
-        EXPECT_EQ(ExtractFileDir(c.path, cp932), c.dir) << c.path;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
     }
 }
 

@@ -82,8 +82,8 @@ TEST_F(CommandLineRun, CopyModeKeepsSourcesOverwritesTargetsAndAsksNothing) {
     WriteBytes(ini, "[Option]\r\nCopyType=2\r\n");
     WriteBytes(dir + "\\a.txt", "new contents");
     WriteBytes(dir + "\\a.Bak", "old contents that are longer");
-    // "ソ" ends in the byte 0x5C: the dot before it still starts the extension.
-    const std::string so = "\x83\x5C";
+    // "ソ" ends in the byte 0x5C in Shift_JIS: the dot before it still starts the extension.
+    const std::string so = "ソ";
     WriteBytes(dir + "\\" + so + ".txt", "so");
 
     const auto dialogs = Run({dir + "\\a.txt", dir + "\\" + so + ".txt"});

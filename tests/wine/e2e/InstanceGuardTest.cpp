@@ -32,7 +32,7 @@ TEST_F(InstanceGuard, ASecondStartOfTheSameNameEndsAtOnceAndConvertsNothing) {
     EXPECT_TRUE(first.Running());
     EXPECT_TRUE(IsWindowVisible(window));
 
-    PostMessageA(window, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(first.WaitExit(30000), 0);
 
     // Once the first has ended, the name is free again.

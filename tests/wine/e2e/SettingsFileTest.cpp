@@ -17,7 +17,7 @@ protected:
         EXPECT_NE(window, nullptr) << "no main window";
         if (!window) return r;
         GetWindowRect(window, &r);
-        PostMessageA(window, WM_CLOSE, 0, 0);
+        PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(program.WaitExit(30000), 0);
         if (dialogs) *dialogs = answerer.Seen();
         return r;

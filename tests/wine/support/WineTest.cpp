@@ -21,18 +21,40 @@ std::string Env(const char* name) {
 
 std::string ListFolder(const std::string& dir) {
     std::string names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(W(dir + "\\*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return names;
     do {
-        const std::string name = data.cFileName;
+        const std::string name = U8(data.cFileName);
         if (name != "." && name != "..") names += name + "\n";
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
     return names;
 }
 
 }  // namespace
+
+std::wstring W(const std::string& utf8) {
+    if (utf8.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string U8(const std::wstring& wide) {
+    if (wide.empty()) return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string WindowTextOf(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return U8(text);
+}
 
 std::string WindowsPath(const std::string& unixPath) {
     std::string path = "Z:" + unixPath;
@@ -49,7 +71,7 @@ std::string ProgramPath() { return Env("TAILSWAP_EXE"); }
 std::string NewTestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string dir = SandboxDir() + "\\work";
-    CreateDirectoryA(dir.c_str(), nullptr);
+    CreateDirectoryW(W(dir).c_str(), nullptr);
     dir += "\\" + std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : dir) {
         if (c == '/') c = '_';
@@ -62,7 +84,7 @@ std::string NewTestFolder() {
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileW(W(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE) << "cannot create " << path;
     DWORD written = 0;
     WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -70,7 +92,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE f = CreateFileW(W(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return "<unreadable>";
     std::string bytes;
     char buffer[65536];
@@ -80,19 +102,19 @@ std::string ReadBytes(const std::string& path) {
     return bytes;
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) { return GetFileAttributesW(W(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsDirectory(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
+    const DWORD a = GetFileAttributesW(W(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void MakeDirectory(const std::string& path) {
-    ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << "cannot create " << path;
+    ASSERT_TRUE(CreateDirectoryW(W(path).c_str(), nullptr)) << "cannot create " << path;
 }
 
 void CopyProgramTo(const std::string& path) {
-    ASSERT_TRUE(CopyFileA(ProgramPath().c_str(), path.c_str(), FALSE)) << "cannot copy the program to " << path;
+    ASSERT_TRUE(CopyFileW(W(ProgramPath()).c_str(), W(path).c_str(), FALSE)) << "cannot copy the program to " << path;
 }
 
 std::vector<std::string> TrashedNames() {
@@ -106,25 +128,25 @@ void EmptyTrash() {
     const std::string trash = SandboxDir() + "\\home\\.local\\share\\Trash";
     for (const char* sub : {"\\files", "\\info"}) {
         std::istringstream list(ListFolder(trash + sub));
-        for (std::string name; std::getline(list, name);) DeleteFileA((trash + sub + "\\" + name).c_str());
+        for (std::string name; std::getline(list, name);) DeleteFileW(W(trash + sub + "\\" + name).c_str());
     }
 }
 
 std::string IniValue(const std::string& file, const std::string& section, const std::string& key) {
-    char value[4096];
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "<missing>", value, sizeof(value), file.c_str());
-    return value;
+    wchar_t value[4096];
+    GetPrivateProfileStringW(W(section).c_str(), W(key).c_str(), L"<missing>", value, 4096, W(file).c_str());
+    return U8(value);
 }
 
 std::vector<std::string> IniKeys(const std::string& file, const std::string& section) {
-    std::vector<char> buffer(65536);
-    const DWORD n = GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(),
-                                             static_cast<DWORD>(buffer.size()), file.c_str());
+    std::vector<wchar_t> buffer(65536);
+    const DWORD n = GetPrivateProfileStringW(W(section).c_str(), nullptr, L"", buffer.data(),
+                                             static_cast<DWORD>(buffer.size()), W(file).c_str());
     std::vector<std::string> keys;
     for (DWORD i = 0; i < n;) {
-        std::string key(&buffer[i]);
+        const std::wstring key(&buffer[i]);
         i += static_cast<DWORD>(key.size()) + 1;
-        keys.push_back(key);
+        keys.push_back(U8(key));
     }
     return keys;
 }
@@ -141,7 +163,7 @@ std::vector<HWND> WindowsOf(DWORD processId, const char* cls) {
             DWORD pid = 0;
             GetWindowThreadProcessId(hwnd, &pid);
             char name[64] = "";
-            GetClassNameA(hwnd, name, sizeof(name));
+            GetClassNameA(hwnd, name, sizeof(name));  // class names here are ASCII
             if (pid == s->pid && IsWindowVisible(hwnd) && std::string(name) == s->cls) s->found.push_back(hwnd);
             return TRUE;
         },
@@ -155,11 +177,10 @@ std::vector<Child> ChildrenOf(HWND parent) {
         parent,
         [](HWND hwnd, LPARAM param) -> BOOL {
             Child c{hwnd, "", "", IsWindowVisible(hwnd) != FALSE};
-            char text[1024] = "";
-            GetClassNameA(hwnd, text, sizeof(text));
-            c.cls = text;
-            GetWindowTextA(hwnd, text, sizeof(text));
-            c.text = text;
+            char cls[256] = "";
+            GetClassNameA(hwnd, cls, sizeof(cls));
+            c.cls = cls;
+            c.text = WindowTextOf(hwnd);
             reinterpret_cast<std::vector<Child>*>(param)->push_back(c);
             return TRUE;
         },
@@ -200,19 +221,16 @@ void DialogAnswerer::Watch() {
             for (HWND h : answered_) known = known || h == dialog;
             if (known && IsWindow(dialog)) continue;
             SeenDialog seen;
-            char caption[512] = "";
-            GetWindowTextA(dialog, caption, sizeof(caption));
-            seen.caption = caption;
+            seen.caption = WindowTextOf(dialog);
             EnumChildWindows(
                 dialog,
                 [](HWND child, LPARAM param) -> BOOL {
                     char cls[32] = "";
                     GetClassNameA(child, cls, sizeof(cls));
                     if (lstrcmpiA(cls, "Static") == 0) {
-                        char text[2048] = "";
-                        GetWindowTextA(child, text, sizeof(text));
+                        const std::string text = WindowTextOf(child);
                         auto* out = reinterpret_cast<std::string*>(param);
-                        if (*text) *out += (out->empty() ? "" : "|") + std::string(text);
+                        if (!text.empty()) *out += (out->empty() ? "" : "|") + text;
                     }
                     return TRUE;
                 },
@@ -222,7 +240,7 @@ void DialogAnswerer::Watch() {
             LeaveCriticalSection(&lock_);
             answered_.push_back(dialog);
             if (beforeAnswer_) beforeAnswer_();
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
         }
         Sleep(50);
     }
@@ -231,10 +249,11 @@ void DialogAnswerer::Watch() {
 Process::Process(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir) {
     std::string line = "\"" + exe + "\"";
     for (const std::string& arg : args) line += " \"" + arg + "\"";
-    STARTUPINFOA si{};
+    STARTUPINFOW si{};
     si.cb = sizeof(si);
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workDir.empty() ? nullptr : workDir.c_str(), &si, &info_)) {
+    std::wstring wideLine = W(line);
+    if (!CreateProcessW(W(exe).c_str(), wideLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workDir.empty() ? nullptr : W(workDir).c_str(), &si, &info_)) {
         ADD_FAILURE() << "cannot start " << line << " (error " << GetLastError() << ")";
     }
 }
@@ -242,7 +261,7 @@ Process::Process(const std::string& exe, const std::vector<std::string>& args, c
 Process::~Process() {
     if (!info_.hProcess) return;
     if (Running()) {
-        for (HWND w : WindowsOf(Id(), "TailswapForm")) PostMessageA(w, WM_CLOSE, 0, 0);
+        for (HWND w : WindowsOf(Id(), "TailswapForm")) PostMessageW(w, WM_CLOSE, 0, 0);
         if (WaitForSingleObject(info_.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(info_.hProcess, 1);
     }
     CloseHandle(info_.hProcess);

@@ -11,6 +11,13 @@
 
 namespace wt {
 
+// Paths and texts are UTF-8 here and UTF-16 at every Windows call, converted by the system's
+// own UTF-8 code page rather than by the program's converter.
+std::wstring W(const std::string& utf8);
+std::string U8(const std::wstring& wide);
+// A window's text as GetWindowTextW reads it.
+std::string WindowTextOf(HWND hwnd);
+
 // The sandbox's folder as a Windows path (Z:\...), from TAILSWAP_SANDBOX.
 std::string SandboxDir();
 // Unix path to Windows path on drive Z:.

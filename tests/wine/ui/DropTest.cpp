@@ -6,16 +6,17 @@
 
 namespace {
 
-// A shell drop of ANSI paths, as Explorer hands it over.
+// A shell drop of UTF-16 paths, as Explorer hands it over.
 HDROP MakeDrop(const std::vector<std::string>& paths) {
-    std::string list;
-    for (const std::string& p : paths) list += p + '\0';
-    list += '\0';
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+    std::wstring list;
+    for (const std::string& p : paths) list += wt::W(p) + L'\0';
+    list += L'\0';
+    const std::size_t bytes = list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
     auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
     drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = FALSE;
-    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size());
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), bytes);
     GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
 }
@@ -27,7 +28,7 @@ protected:
         wt::EmptyTrash();
     }
     void DropFiles(const std::vector<std::string>& paths) {
-        SendMessageA(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+        SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
     }
     std::string dir;
 };
@@ -81,7 +82,7 @@ TEST_F(Drop, ACloseDuringARunWaitsUntilTheSourcesAreRecycled) {
     wt::WriteBytes(dir + "\\b.txt", "beta");
     wt::DialogAnswerer answerer(0, IDYES);
     // Arrives while the run lets messages through.
-    PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
+    PostMessageW(main->Handle(), WM_CLOSE, 0, 0);
     DropFiles({dir + "\\a.txt", dir + "\\b.txt"});
     EXPECT_EQ(wt::ReadBytes(dir + "\\b.Bak"), "beta");
     EXPECT_FALSE(wt::Exists(dir + "\\a.txt"));

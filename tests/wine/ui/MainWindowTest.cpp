@@ -78,10 +78,16 @@ TEST_F(MainWindow, SelectingSlotsAndMethods) {
     EXPECT_FALSE(MenuChecked(MethodMenu(), main->Copy_chg));
 }
 
-LOGFONTA FontOf(HWND hwnd) {
-    LOGFONTA lf{};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
-    return lf;
+struct FontFacts {
+    std::string lfFaceName;
+    LONG lfHeight;
+    BYTE lfUnderline, lfCharSet;
+};
+
+FontFacts FontOf(HWND hwnd) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    return {wt::U8(lf.lfFaceName), lf.lfHeight, lf.lfUnderline, lf.lfCharSet};
 }
 
 TEST_F(MainWindow, LayoutAsDrawn) {
@@ -94,13 +100,11 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     EXPECT_EQ(client.bottom, 207);
     EXPECT_EQ(frame.left, 40);
     EXPECT_EQ(frame.top, 30);
-    const LONG style = GetWindowLongA(w, GWL_STYLE);
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
-    EXPECT_TRUE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "registered as a drop target when shown";
-    char caption[64] = "";
-    GetWindowTextA(w, caption, sizeof(caption));
-    EXPECT_STREQ(caption, "Tailswap");
+    EXPECT_TRUE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "registered as a drop target when shown";
+    EXPECT_EQ(wt::WindowTextOf(w), "Tailswap");
 
     ExpectBounds(main->Label1, {64, 56, 0, 0}, "Label1");
     ExpectBounds(main->Button1, {108, 116, 75, 25}, "Button1");
@@ -124,10 +128,10 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     EXPECT_GT(main->Label2.GetBounds().width, 50);
     EXPECT_GT(main->Label2.GetBounds().height, 8);
 
-    EXPECT_STREQ(FontOf(main->Label2.Handle()).lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(FontOf(main->Label2.Handle()).lfFaceName, "ＭＳ Ｐゴシック");
     EXPECT_EQ(FontOf(main->Label2.Handle()).lfHeight, -12);
     EXPECT_EQ(FontOf(main->Label2.Handle()).lfCharSet, SHIFTJIS_CHARSET);
-    EXPECT_STREQ(FontOf(main->Label6.Handle()).lfFaceName, "ＭＳ ゴシック");
+    EXPECT_EQ(FontOf(main->Label6.Handle()).lfFaceName, "ＭＳ ゴシック");
     EXPECT_EQ(FontOf(main->Label6.Handle()).lfHeight, -16);
     EXPECT_TRUE(FontOf(main->Label3.Handle()).lfUnderline);
     EXPECT_TRUE(FontOf(main->Label4.Handle()).lfUnderline);
@@ -142,7 +146,7 @@ TEST_F(MainWindow, LayoutAsDrawn) {
 TEST_F(MainWindow, TheCloseButtonSavesAndCloses) {
     Start("");
     Click(main->Mask1);
-    SendMessageA(main->Button1.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindow(main->Handle()));
     EXPECT_EQ(wt::IniValue(settingsPath, "Option", "MaskType"), "1");
 }

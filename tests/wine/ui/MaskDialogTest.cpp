@@ -10,10 +10,11 @@ protected:
         Start(settings);
         mask->Show();
     }
-    void Type(LabeledEdit& edit, const std::string& bytes) {
-        for (char c : bytes) SendMessageA(edit.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    // Each UTF-16 unit as the keyboard delivers it: a character beyond 16 bits as two messages.
+    void Type(LabeledEdit& edit, const std::string& text) {
+        for (wchar_t unit : wt::W(text)) SendMessageW(edit.Handle(), WM_CHAR, unit, 1);
     }
-    void Press(Button& button) { SendMessageA(button.Handle(), BM_CLICK, 0, 0); }
+    void Press(Button& button) { SendMessageW(button.Handle(), BM_CLICK, 0, 0); }
 };
 
 TEST_F(MaskDialog, ShowsAllSlotsAtTheMainWindowWithStoreDisabled) {
@@ -37,9 +38,7 @@ TEST_F(MaskDialog, LayoutAsDrawn) {
     GetClientRect(mask->Handle(), &client);
     EXPECT_EQ(client.right, 293);
     EXPECT_EQ(client.bottom, 219);
-    char caption[64] = "";
-    GetWindowTextA(mask->Handle(), caption, sizeof(caption));
-    EXPECT_STREQ(caption, "拡張子設定");
+    EXPECT_EQ(wt::WindowTextOf(mask->Handle()), "拡張子設定");
     LabeledEdit* edits[] = {&mask->LabeledEdit1, &mask->LabeledEdit2, &mask->LabeledEdit3, &mask->LabeledEdit4,
                             &mask->LabeledEdit5};
     const char* labels[] = {"拡張子１", "拡張子２", "拡張子３", "拡張子４", "拡張子５"};
@@ -73,9 +72,9 @@ TEST_F(MaskDialog, ForbiddenCharactersAreRefusedWithAMessage) {
     }
     EXPECT_FALSE(mask->Button1.Enabled()) << "nothing changed";
 
-    // Everything else passes, a double-byte character whose second byte is "|" included.
-    Type(mask->LabeledEdit3, "Z\x83\x7C" "9");
-    EXPECT_EQ(mask->LabeledEdit3.Text(), "Z\x83\x7C" "9");
+    // Everything else passes, "ポ" included, whose second Shift_JIS byte is "|".
+    Type(mask->LabeledEdit3, "Zポ9");
+    EXPECT_EQ(mask->LabeledEdit3.Text(), "Zポ9");
     EXPECT_EQ(answerer.Seen().size(), forbidden.size());
     EXPECT_TRUE(mask->Button1.Enabled());
 }
@@ -125,8 +124,8 @@ TEST_F(MaskDialog, TheMenuItemShowsItModallyAndRefreshesTheSlots) {
             auto* s = static_cast<Script*>(p);
             for (int i = 0; i < 200 && !IsWindowVisible(s->mask->Handle()); ++i) Sleep(25);
             s->ownerWasDisabled = !IsWindowEnabled(GetWindow(s->mask->Handle(), GW_OWNER));
-            SendMessageA(s->mask->LabeledEdit4.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Lzh"));
-            PostMessageA(s->mask->Button1.Handle(), BM_CLICK, 0, 0);
+            SendMessageW(s->mask->LabeledEdit4.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Lzh"));
+            PostMessageW(s->mask->Button1.Handle(), BM_CLICK, 0, 0);
             return 0;
         },
         &script, 0, nullptr);

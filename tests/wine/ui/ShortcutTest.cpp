@@ -22,36 +22,34 @@ struct Link {
 Link ReadLink(const std::string& path) {
     Link link;
     const ComInit com;
-    ComPtr<IShellLinkA> shellLink;
+    ComPtr<IShellLinkW> shellLink;
     ComPtr<IPersistFile> file;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, shellLink.Out())) ||
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, shellLink.Out())) ||
         FAILED(shellLink->QueryInterface(IID_IPersistFile, file.Out()))) {
         return link;
     }
-    wchar_t wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    if (FAILED(file->Load(wide, STGM_READ))) return link;
-    char text[MAX_PATH * 2] = "";
-    shellLink->GetPath(text, sizeof(text), nullptr, SLGP_RAWPATH);
-    link.target = text;
-    shellLink->GetIconLocation(text, sizeof(text), &link.iconIndex);
-    link.iconPath = text;
-    shellLink->GetWorkingDirectory(text, sizeof(text));
-    link.workingFolder = text;
-    text[0] = '\0';
-    shellLink->GetArguments(text, sizeof(text));
-    link.arguments = text;
+    if (FAILED(file->Load(wt::W(path).c_str(), STGM_READ))) return link;
+    wchar_t text[MAX_PATH * 2] = L"";
+    shellLink->GetPath(text, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+    link.target = wt::U8(text);
+    shellLink->GetIconLocation(text, MAX_PATH * 2, &link.iconIndex);
+    link.iconPath = wt::U8(text);
+    shellLink->GetWorkingDirectory(text, MAX_PATH * 2);
+    link.workingFolder = wt::U8(text);
+    text[0] = L'\0';
+    shellLink->GetArguments(text, MAX_PATH * 2);
+    link.arguments = wt::U8(text);
     link.loaded = true;
     return link;
 }
 
 std::vector<std::string> LinksIn(const std::string& dir) {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + "\\*.lnk").c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(wt::W(dir + "\\*.lnk").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(data.cFileName);
-    while (FindNextFileA(find, &data));
+    do names.push_back(wt::U8(data.cFileName));
+    while (FindNextFileW(find, &data));
     FindClose(find);
     return names;
 }
@@ -64,15 +62,15 @@ protected:
         sendTo = SpecialFolderPath(main->Handle(), CSIDL_SENDTO);
         ASSERT_FALSE(desktop.empty());
         ASSERT_FALSE(sendTo.empty());
-        DeleteFileA((desktop + "\\" + kLinkName).c_str());
-        DeleteFileA((sendTo + "\\" + kLinkName).c_str());
+        DeleteFileW(wt::W(desktop + "\\" + kLinkName).c_str());
+        DeleteFileW(wt::W(sendTo + "\\" + kLinkName).c_str());
     }
     std::string desktop, sendTo;
 };
 
 TEST_F(Shortcut, BothMenuItemsWriteALinkToTheProgram) {
     const std::string exe = TheApp().ExeName();
-    const std::string folder = ExtractFileDir(exe, TheApp().Dbcs());
+    const std::string folder = ExtractFileDir(exe);
     Click(main->DeskTop_set);
     Click(main->SendTo_set);
     for (const std::string& dir : {desktop, sendTo}) {
@@ -80,10 +78,10 @@ TEST_F(Shortcut, BothMenuItemsWriteALinkToTheProgram) {
         EXPECT_EQ(LinksIn(dir), (std::vector<std::string>{kLinkName}));
         const Link link = ReadLink(dir + "\\" + kLinkName);
         ASSERT_TRUE(link.loaded);
-        EXPECT_TRUE(SameFileName(link.target, exe, TheApp().Dbcs())) << link.target;
-        EXPECT_TRUE(SameFileName(link.iconPath, exe, TheApp().Dbcs())) << link.iconPath;
+        EXPECT_TRUE(SameFileName(link.target, exe)) << link.target;
+        EXPECT_TRUE(SameFileName(link.iconPath, exe)) << link.iconPath;
         EXPECT_EQ(link.iconIndex, 0);
-        EXPECT_TRUE(SameFileName(link.workingFolder, folder, TheApp().Dbcs())) << link.workingFolder;
+        EXPECT_TRUE(SameFileName(link.workingFolder, folder)) << link.workingFolder;
         EXPECT_EQ(link.arguments, "");
     }
 }
@@ -93,7 +91,7 @@ TEST_F(Shortcut, ASecondCreationRewritesTheOneLink) {
     EXPECT_EQ(ReadLink(desktop + "\\" + kLinkName).target, "C:\\Tools\\Tailswap.exe");
     // The program moved to a drive's root: its folder keeps the backslash.
     const std::string moved = "C:\\Tailswap.exe";
-    main->CreateShortcut(TMain::kDesktopFolder, kLinkName, moved, ExtractFileDir(moved, TheApp().Dbcs()));
+    main->CreateShortcut(TMain::kDesktopFolder, kLinkName, moved, ExtractFileDir(moved));
     EXPECT_EQ(LinksIn(desktop), (std::vector<std::string>{kLinkName}));
     const Link link = ReadLink(desktop + "\\" + kLinkName);
     EXPECT_EQ(link.target, moved);
@@ -104,46 +102,52 @@ TEST_F(Shortcut, ASecondCreationRewritesTheOneLink) {
 class DesktopRedirect {
 public:
     explicit DesktopRedirect(const std::string& dir) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
         DWORD size = sizeof(old_);
-        hadOld_ = RegQueryValueExA(key_, "Desktop", nullptr, &oldType_, reinterpret_cast<BYTE*>(old_), &size) == 0;
-        RegSetValueExA(key_, "Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
-                       static_cast<DWORD>(dir.size() + 1));
+        hadOld_ = RegQueryValueExW(key_, L"Desktop", nullptr, &oldType_, reinterpret_cast<BYTE*>(old_), &size) == 0;
+        const std::wstring wide = wt::W(dir);
+        RegSetValueExW(key_, L"Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                       static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
     }
     ~DesktopRedirect() {
-        if (hadOld_) RegSetValueExA(key_, "Desktop", 0, oldType_, reinterpret_cast<BYTE*>(old_), lstrlenA(old_) + 1);
-        else RegDeleteValueA(key_, "Desktop");
+        if (hadOld_) {
+            RegSetValueExW(key_, L"Desktop", 0, oldType_, reinterpret_cast<BYTE*>(old_),
+                           static_cast<DWORD>((lstrlenW(old_) + 1) * sizeof(wchar_t)));
+        } else {
+            RegDeleteValueW(key_, L"Desktop");
+        }
         RegCloseKey(key_);
     }
 
 private:
-    static constexpr const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
     HKEY key_ = nullptr;
-    char old_[1024] = "";
+    wchar_t old_[1024] = L"";
     DWORD oldType_ = REG_SZ;
     bool hadOld_ = false;
 };
 
-TEST_F(Shortcut, ALinkPathBeyond259BytesIsNotWritten) {
+TEST_F(Shortcut, ALinkPathBeyond259CharactersIsNotWritten) {
     const std::string base = wt::NewTestFolder();
-    // The link's full path is the folder, "\" and the 14 bytes of the name.
+    // The link's full path is the folder (ASCII here), "\" and the 9 UTF-16 units of the name.
+    const std::size_t nameLength = wt::W(kLinkName).size();
     for (std::size_t linkLength : {259u, 260u}) {
         std::string dir = base + "\\" + std::to_string(linkLength);
         wt::MakeDirectory(dir);
-        const std::size_t wanted = linkLength - 1 - kLinkName.size();
+        const std::size_t wanted = linkLength - 1 - nameLength;
         while (dir.size() + 41 < wanted) {
             dir += "\\" + std::string(40, 'L');
             wt::MakeDirectory(dir);
         }
         dir += "\\" + std::string(wanted - dir.size() - 1, linkLength == 259 ? 'f' : 'x');
         wt::MakeDirectory(dir);
-        ASSERT_EQ(dir.size() + 1 + kLinkName.size(), linkLength);
+        ASSERT_EQ(dir.size() + 1 + nameLength, linkLength);
 
         const DesktopRedirect redirect(dir);
         const std::string looked = SpecialFolderPath(main->Handle(), CSIDL_DESKTOPDIRECTORY);
-        if (!SameFileName(looked, dir, TheApp().Dbcs())) GTEST_SKIP() << "the shell does not follow the redirect";
+        if (!SameFileName(looked, dir)) GTEST_SKIP() << "the shell does not follow the redirect";
         Click(main->DeskTop_set);
-        EXPECT_EQ(LinksIn(dir).size(), linkLength == 259 ? 1u : 0u) << "link path of " << linkLength << " bytes";
+        EXPECT_EQ(LinksIn(dir).size(), linkLength == 259 ? 1u : 0u) << "link path of " << linkLength << " characters";
     }
     EXPECT_TRUE(IsWindow(main->Handle()));
 }
@@ -152,7 +156,7 @@ TEST_F(Shortcut, FilesSentThroughTheLinkAreConvertedAndTheProgramCloses) {
     const std::string dir = wt::NewTestFolder();
     const std::string exe = dir + "\\Tailswap.exe";
     wt::CopyProgramTo(exe);
-    main->CreateShortcut(TMain::kSendToFolder, kLinkName, exe, ExtractFileDir(exe, TheApp().Dbcs()));
+    main->CreateShortcut(TMain::kSendToFolder, kLinkName, exe, ExtractFileDir(exe));
     const Link link = ReadLink(sendTo + "\\" + kLinkName);
     ASSERT_TRUE(link.loaded);
 
@@ -167,7 +171,7 @@ TEST_F(Shortcut, FilesSentThroughTheLinkAreConvertedAndTheProgramCloses) {
         wt::MakeDirectory(files);
         wt::WriteBytes(files + "\\one.txt", "one");
         wt::WriteBytes(files + "\\two words.doc", "two");
-        DeleteFileA((dir + "\\Tailswap.INI").c_str());
+        DeleteFileW(wt::W(dir + "\\Tailswap.INI").c_str());
         if (*c.settings) wt::WriteBytes(dir + "\\Tailswap.INI", c.settings);
         wt::EmptyTrash();
 

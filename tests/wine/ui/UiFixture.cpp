@@ -5,8 +5,8 @@
 #include "WineTest.h"
 
 void UiTest::Start(const std::string& settings) {
-    settingsPath = ChangeFileExt(TheApp().ExeName(), "INI", TheApp().Dbcs());
-    DeleteFileA(settingsPath.c_str());
+    settingsPath = ChangeFileExt(TheApp().ExeName(), "INI");
+    DeleteFileW(wt::W(settingsPath).c_str());
     if (!settings.empty()) wt::WriteBytes(settingsPath, settings);
     main = std::make_unique<TMain>();
     Main = main.get();
@@ -26,22 +26,22 @@ void UiTest::TearDown() {
     Main = nullptr;
     Mask = nullptr;
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_QUIT) DispatchMessageW(&msg);
     }
 }
 
 std::vector<std::string> UiTest::MenuTexts(HMENU menu) {
     std::vector<std::string> texts;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[256] = "";
-        MENUITEMINFOA info{};
+        wchar_t text[256] = L"";
+        MENUITEMINFOW info{};
         info.cbSize = sizeof(info);
         info.fMask = MIIM_FTYPE | MIIM_STRING;
         info.dwTypeData = text;
-        info.cch = sizeof(text);
-        GetMenuItemInfoA(menu, i, TRUE, &info);
-        texts.push_back(info.fType & MFT_SEPARATOR ? "-" : text);
+        info.cch = 256;
+        GetMenuItemInfoW(menu, i, TRUE, &info);
+        texts.push_back(info.fType & MFT_SEPARATOR ? "-" : wt::U8(text));
     }
     return texts;
 }
@@ -64,4 +64,4 @@ void UiTest::ExpectBounds(const Control& control, const Bounds& expected, const 
     }
 }
 
-void UiTest::Click(const MenuItem& item) { SendMessageA(main->Handle(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0); }
+void UiTest::Click(const MenuItem& item) { SendMessageW(main->Handle(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0); }

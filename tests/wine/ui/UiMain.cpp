@@ -3,7 +3,7 @@
 #include "Application.h"
 
 int main(int argc, char** argv) {
-    TheApp().Initialize(GetModuleHandleA(nullptr));
+    TheApp().Initialize(GetModuleHandleW(nullptr));
     TheApp().SetTitle("Tailswap");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
