@@ -1,11 +1,15 @@
 #include "Form.h"
 
+#include <algorithm>
+
 #include "AppException.h"
 #include "Application.h"
 #include "Control.h"
 #include "Menu.h"
+#include "Shell.h"
 #include "Timer.h"
 #include "WinText.h"
+#include "resource.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TAILSWAP));
     wc.lpszClassName = kFormClass;
     RegisterClassExW(&wc);
 }
@@ -86,11 +90,30 @@ int Form::Top() const {
 void Form::SetLeft(int left) { SetWindowPos(hwnd_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
 void Form::SetTop(int top) { SetWindowPos(hwnd_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
 
+void Form::KeepOnScreen() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    if (MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) return;
+    const RECT& work = info.rcWork;
+    const LONG left = std::max(work.left, std::min(r.left, work.right - (r.right - r.left)));
+    const LONG top = std::max(work.top, std::min(r.top, work.bottom - (r.bottom - r.top)));
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Form::Show() {
     if (Visible()) return;
     FormShow();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    FocusFirstControl();
+}
+
+// A form opens ready for typing, as a dialog does: on its first enabled control in tab order.
+void Form::FocusFirstControl() {
+    if (const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
 }
 
 void Form::Hide() { ShowWindow(hwnd_, SW_HIDE); }
@@ -213,6 +236,20 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         }
+        case WM_DROPFILES:
+            FormDropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
+            return 0;
+        case WM_ACTIVATE:
+            // A message box or another window took the focus away; give it back to the control
+            // that had it, as a dialog does.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus && IsChild(hwnd_, focus)) focused_ = focus;
+            } else if (focused_ && IsWindow(focused_) && IsWindowEnabled(focused_)) {
+                SetFocus(focused_);
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             Close();
             return 0;

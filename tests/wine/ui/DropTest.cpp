@@ -1,6 +1,8 @@
 // Files dropped on the open window are converted at once; the window stays.
 #include <shlobj.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "WineTest.h"
 
@@ -89,6 +91,38 @@ TEST_F(Drop, ACloseDuringARunWaitsUntilTheSourcesAreRecycled) {
     EXPECT_FALSE(wt::Exists(dir + "\\b.txt"));
     EXPECT_FALSE(IsWindow(main->Handle())) << "the close was carried out after the run";
     EXPECT_EQ(wt::IniValue(settingsPath, "Option", "MaskName1"), "Bak");
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(TMain&)> ask;  // posted, so that it arrives while the run lets messages through
+};
+
+TEST_F(Drop, EveryWayOfClosingDuringARunWaitsUntilTheSourcesAreRecycled) {
+    const CloseCase cases[] = {
+        {"the 終了 button", [](TMain& m) { PostMessageW(m.Button1.Handle(), BM_CLICK, 0, 0); }},
+        {"Alt+F4", [](TMain& m) { PostMessageW(m.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"the close box", [](TMain& m) { PostMessageW(m.Handle(), WM_CLOSE, 0, 0); }},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("");
+        const std::string sub = dir + "\\" + std::to_string(&c - cases);
+        wt::MakeDirectory(sub);
+        wt::WriteBytes(sub + "\\a.txt", "alpha");
+        wt::WriteBytes(sub + "\\b.txt", "beta");
+        {
+            wt::DialogAnswerer answerer(0, IDYES);
+            c.ask(*main);
+            DropFiles({sub + "\\a.txt", sub + "\\b.txt"});
+            EXPECT_EQ(answerer.Seen().size(), 1u) << "the shell's confirmation came";
+        }
+        EXPECT_EQ(wt::ReadBytes(sub + "\\b.Bak"), "beta");
+        EXPECT_FALSE(wt::Exists(sub + "\\a.txt"));
+        EXPECT_FALSE(wt::Exists(sub + "\\b.txt"));
+        EXPECT_FALSE(IsWindow(main->Handle())) << "the close was carried out after the run";
+        TearDown();
+    }
 }
 
 }  // namespace
