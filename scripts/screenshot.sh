@@ -50,7 +50,9 @@ shot slot-dialog
 "$WINESERVER" -k 2>/dev/null || true
 sleep 1
 printf 'alpha' >"$app/report.txt"
-"$WINE64" explorer /desktop=Tailswap,340x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
+# The shell centres its confirmation on the window and makes it wider: room on both sides.
+printf '[Main]\r\nLeft=150\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nCopyType=1\r\n' >"$app/Tailswap.INI"
+"$WINE64" explorer /desktop=Tailswap,600x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
   "$(. scripts/wine-prefix.sh; wine_path "$app/report.txt")" >/dev/null 2>&1 &
 desk=""
 for _ in $(seq 1 100); do

@@ -125,4 +125,23 @@ TEST_F(Drop, EveryWayOfClosingDuringARunWaitsUntilTheSourcesAreRecycled) {
     }
 }
 
+// The class layer reads the drop and hands a form its paths as UTF-8 text, each at full length.
+class DropTarget : public Form {
+public:
+    void Create() { CreateForm("drop target", 100, 100, "Tahoma", 12, nullptr); }
+    std::vector<std::vector<std::string>> drops;
+
+protected:
+    void FormDropFiles(const std::vector<std::string>& paths) override { drops.push_back(paths); }
+};
+
+TEST(FormDrop, AFormIsHandedTheDroppedPathsAsText) {
+    DropTarget target;
+    target.Create();
+    const std::vector<std::string> paths = {"C:\\José\\a.txt", "Z:\\😀\\" + std::string(300, 'n') + ".txt", "D:\\x"};
+    SendMessageW(target.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+    ASSERT_EQ(target.drops.size(), 1u);
+    EXPECT_EQ(target.drops[0], paths);
+}
+
 }  // namespace
