@@ -108,6 +108,8 @@ void Form::Show() {
     FormShow();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    // A new showing starts afresh, not on the control used the last time.
+    focused_ = nullptr;
     FocusFirstControl();
 }
 
@@ -245,11 +247,14 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == WA_INACTIVE) {
                 const HWND focus = GetFocus();
                 if (focus && IsChild(hwnd_, focus)) focused_ = focus;
-            } else if (focused_ && IsWindow(focused_) && IsWindowEnabled(focused_)) {
-                SetFocus(focused_);
-                return 0;
+                break;
             }
-            break;
+            if (focused_ && IsWindow(focused_) && IsWindowEnabled(focused_)) {
+                SetFocus(focused_);
+            } else {
+                FocusFirstControl();
+            }
+            return 0;
         case WM_CLOSE:
             Close();
             return 0;

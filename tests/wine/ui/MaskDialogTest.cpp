@@ -189,6 +189,11 @@ TEST_F(MaskDialog, OpensWithTheFocusOnTheFirstEditableSlotAndGetsItBackAfterARef
     }
     TheApp().ProcessMessages();
     EXPECT_EQ(GetFocus(), mask->LabeledEdit3.Handle()) << "after the message box, typing goes on where it was";
+
+    Press(mask->Button2);
+    mask->Show();
+    TheApp().ProcessMessages();
+    EXPECT_EQ(GetFocus(), mask->LabeledEdit2.Handle()) << "the next showing opens on the first slot again";
 }
 
 }  // namespace
