@@ -179,8 +179,6 @@ Control* Form::ControlByHandle(HWND hwnd) const {
     return nullptr;
 }
 
-bool Form::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -200,9 +198,6 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (HandleMessage(msg, wParam, lParam, result)) return result;
-
     switch (msg) {
         case WM_COMMAND: {
             const UINT id = LOWORD(wParam);

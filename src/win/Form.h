@@ -56,8 +56,6 @@ protected:
     virtual bool FormCloseQuery() { return true; }
     // Files dropped from the shell, each path at its full length; only forms that accept drops.
     virtual void FormDropFiles(const std::vector<std::string>& /*paths*/) {}
-    // Messages the layer does not route; return true when handled.
-    virtual bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
