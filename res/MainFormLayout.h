@@ -25,7 +25,8 @@ inline constexpr Bounds Label6{8, 184, 0, 0};  // progress line
 inline constexpr char Label6FontFace[] = "ＭＳ ゴシック";
 inline constexpr int Label6FontHeight = 16;
 inline constexpr Bounds Animate1{8, 160, 16, 16};
-inline constexpr int FindFileAnimation = 150;  // shell32's find-file animation
+// shell32's clips: 150 find folder, 151 find file, 152 find computer.
+inline constexpr int FindFileAnimation = 151;
 inline constexpr int Animate1StopFrame = 8;
 
 inline constexpr char Menu_op1Caption[] = "拡張子設定";

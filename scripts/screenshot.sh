@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Saves pictures of the main window, its three menus and the slot dialog to docs/, taken in a
-# Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb; and the main
-# window once more as a Western system (ANSI code page 1252) shows it.
+# Saves pictures of the main window, its three menus, the slot dialog and a run to docs/, taken
+# in a Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb; and the
+# main window once more as a Western system (ANSI code page 1252) shows it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -57,3 +57,21 @@ click 200 300
 sleep 1
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 desktop Western
 shot main-window-cp1252
+
+# A run from the command line, caught while the shell's confirmation is up: the progress line
+# shows the file and the busy animation's place is blank where no fitting clip exists (Wine).
+"$WINESERVER" -k 2>/dev/null || true
+sleep 1
+printf 'alpha' >"$app/report.txt"
+# The shell centres its confirmation on the window and makes it wider: room on both sides.
+printf '[Main]\r\nLeft=150\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nCopyType=1\r\n' >"$app/Tailswap.INI"
+"$WINE64" explorer /desktop=Tailswap,600x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
+  "$(. scripts/wine-prefix.sh; wine_path "$app/report.txt")" >/dev/null 2>&1 &
+desk=""
+for _ in $(seq 1 100); do
+  desk=$(xdotool search --name '^Tailswap - Wine desktop$' 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
+  sleep 0.2
+done
+[ -n "$desk" ] || { echo "screenshot: no Wine desktop window for the run" >&2; exit 1; }
+sleep 4
+shot running

@@ -53,8 +53,7 @@ void TMain::CreateControls() {
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Label6.Create(*this, L::Label6, std::string());
     Label6.SetOwnFont(L::Label6FontFace, L::Label6FontHeight);
-    Animate1.Create(*this, L::Animate1, L::FindFileAnimation, L::Animate1StopFrame);
-    SetFocus(Button1.Handle());
+    Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
 }
 
 void TMain::CreateMenu() {
@@ -99,6 +98,12 @@ void TMain::FormCreate() {
 void TMain::FormShow() { DragAcceptFiles(Handle(), TRUE); }
 
 bool TMain::FormCloseQuery() {
+    // A close asked for during a run (the button, the close box, Alt+F4, the run's own end)
+    // waits for the run: the sources are only recycled at its end.
+    if (engine_.Running()) {
+        closeAfterRun_ = true;
+        return false;
+    }
     // The window closes even when the settings cannot be written; the user has been told.
     try {
         SaveSettings();
@@ -106,21 +111,6 @@ bool TMain::FormCloseQuery() {
         TheApp().ShowException(e);
     }
     return true;
-}
-
-bool TMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-    switch (msg) {
-        case WM_DROPFILES:
-            WMDropFiles(reinterpret_cast<HDROP>(wParam));
-            result = 0;
-            return true;
-        case WM_CLOSE:
-            if (!engine_.Running()) return false;
-            closeAfterRun_ = true;
-            result = 0;
-            return true;
-    }
-    return false;
 }
 
 MenuItem* TMain::SlotItem(int n) {

@@ -53,7 +53,6 @@ public:
     void DeskTop_setClick();
     void SendTo_setClick();
     void Timer1Timer();
-    void WMDropFiles(HDROP drop);
 
     void SelectSlot(int n);
     void RefreshSlotItems();
@@ -73,12 +72,10 @@ public:
     void Wait(unsigned milliseconds) override;
     void CloseMainWindow() override;
 
-    bool Running() const { return engine_.Running(); }
-
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
-    bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void FormDropFiles(const std::vector<std::string>& paths) override;
 
 private:
     void CreateControls();

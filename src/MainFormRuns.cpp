@@ -9,8 +9,8 @@ void TMain::Timer1Timer() {
     CloseIfAskedDuringRun();
 }
 
-void TMain::WMDropFiles(HDROP drop) {
-    engine_.RunDrop(TakeDroppedFiles(drop));
+void TMain::FormDropFiles(const std::vector<std::string>& paths) {
+    engine_.RunDrop(paths);
     CloseIfAskedDuringRun();
 }
 

@@ -10,6 +10,7 @@ void TMain::LoadSettings() {
     const IniFile ini(SettingsPath());
     SetLeft(ini.ReadInteger("Main", "Left", 10));
     SetTop(ini.ReadInteger("Main", "Top", 10));
+    KeepOnScreen();
     MaskType = ini.ReadInteger("Option", "MaskType", 1);
     MaskName1 = ini.ReadString("Option", "MaskName1", "Bak");
     MaskName2 = ini.ReadString("Option", "MaskName2", "");

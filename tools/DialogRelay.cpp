@@ -13,17 +13,25 @@
 
 namespace {
 
-void Print(const std::string& utf8) {
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-}
-
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return std::string();
     const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
     return out;
+}
+
+void Print(const std::wstring& text) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0, written = 0;
+    // A console decodes bytes in its own code page (932 under a Japanese locale), which turns
+    // UTF-8 into mojibake: it gets the text as UTF-16. A pipe or a file gets UTF-8.
+    if (GetConsoleMode(out, &mode)) {
+        WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    const std::string utf8 = Utf8(text);
+    WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
 std::wstring TextOf(HWND hwnd) {
@@ -85,7 +93,7 @@ std::vector<HWND> DialogsOf(DWORD pid) {
 int AskNumber(int count) {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     for (;;) {
-        Print("button number> ");
+        Print(L"button number> ");
         std::string line;
         char c;
         DWORD n = 0;
@@ -107,10 +115,10 @@ HWND SafeAnswer(const Dialog& d) {
 
 void Relay(HWND dialog, bool terminal) {
     const Dialog d = Read(dialog);
-    Print("\n--- dialog: " + Utf8(d.caption) + "\n");
-    for (const std::wstring& t : d.texts) Print(Utf8(t) + "\n");
+    Print(L"\n--- dialog: " + d.caption + L"\n");
+    for (const std::wstring& t : d.texts) Print(t + L"\n");
     for (std::size_t i = 0; i < d.buttons.size(); ++i) {
-        Print("  " + std::to_string(i + 1) + ") " + Utf8(WithoutAccelerator(TextOf(d.buttons[i]))) + "\n");
+        Print(L"  " + std::to_wstring(i + 1) + L") " + WithoutAccelerator(TextOf(d.buttons[i])) + L"\n");
     }
     HWND press = nullptr;
     if (terminal) {
@@ -118,7 +126,7 @@ void Relay(HWND dialog, bool terminal) {
         press = choice ? d.buttons[static_cast<std::size_t>(choice - 1)] : SafeAnswer(d);
     } else {
         press = SafeAnswer(d);
-        Print("no terminal to ask: answered " + (press ? Utf8(WithoutAccelerator(TextOf(press))) : "nothing") + "\n");
+        Print(L"no terminal to ask: answered " + (press ? WithoutAccelerator(TextOf(press)) : L"nothing") + L"\n");
     }
     if (press) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(press), BN_CLICKED), reinterpret_cast<LPARAM>(press));
 }
@@ -148,14 +156,14 @@ int wmain() {
     bool terminal = true;
     std::wstring line = RestOfCommandLine(terminal);
     if (line.empty()) {
-        Print("usage: DialogRelay.exe [--no-terminal] PROGRAM [ARGUMENTS...]\n");
+        Print(L"usage: DialogRelay.exe [--no-terminal] PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        Print("cannot start the program\n");
+        Print(L"cannot start the program\n");
         return 1;
     }
     std::vector<HWND> relayed;

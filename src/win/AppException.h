@@ -7,7 +7,6 @@ class AppException : public std::exception {
 public:
     explicit AppException(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
-    const std::string& Message() const { return message_; }
 
 private:
     std::string message_;

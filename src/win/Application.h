@@ -19,7 +19,6 @@ public:
     HINSTANCE InstanceHandle() const { return instance_; }
 
     void SetTitle(const std::string& title) { title_ = title; }
-    const std::string& Title() const { return title_; }
 
     // The first form registered is the main window: closing it ends Run.
     void SetMainForm(Form& form) {

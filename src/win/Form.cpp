@@ -1,11 +1,15 @@
 #include "Form.h"
 
+#include <algorithm>
+
 #include "AppException.h"
 #include "Application.h"
 #include "Control.h"
 #include "Menu.h"
+#include "Shell.h"
 #include "Timer.h"
 #include "WinText.h"
+#include "resource.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TAILSWAP));
     wc.lpszClassName = kFormClass;
     RegisterClassExW(&wc);
 }
@@ -86,11 +90,32 @@ int Form::Top() const {
 void Form::SetLeft(int left) { SetWindowPos(hwnd_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
 void Form::SetTop(int top) { SetWindowPos(hwnd_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
 
+void Form::KeepOnScreen() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    if (MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) return;
+    const RECT& work = info.rcWork;
+    const LONG left = std::max(work.left, std::min(r.left, work.right - (r.right - r.left)));
+    const LONG top = std::max(work.top, std::min(r.top, work.bottom - (r.bottom - r.top)));
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Form::Show() {
     if (Visible()) return;
     FormShow();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    // A new showing starts afresh, not on the control used the last time.
+    focused_ = nullptr;
+    FocusFirstControl();
+}
+
+// A form opens ready for typing, as a dialog does: on its first enabled control in tab order.
+void Form::FocusFirstControl() {
+    if (const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
 }
 
 void Form::Hide() { ShowWindow(hwnd_, SW_HIDE); }
@@ -154,8 +179,6 @@ Control* Form::ControlByHandle(HWND hwnd) const {
     return nullptr;
 }
 
-bool Form::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -175,9 +198,6 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (HandleMessage(msg, wParam, lParam, result)) return result;
-
     switch (msg) {
         case WM_COMMAND: {
             const UINT id = LOWORD(wParam);
@@ -213,6 +233,23 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         }
+        case WM_DROPFILES:
+            FormDropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
+            return 0;
+        case WM_ACTIVATE:
+            // A message box or another window took the focus away; give it back to the control
+            // that had it, as a dialog does.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus && IsChild(hwnd_, focus)) focused_ = focus;
+                break;
+            }
+            if (focused_ && IsWindow(focused_) && IsWindowEnabled(focused_)) {
+                SetFocus(focused_);
+            } else {
+                FocusFirstControl();
+            }
+            return 0;
         case WM_CLOSE:
             Close();
             return 0;

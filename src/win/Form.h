@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Font.h"
 #include "Win.h"
@@ -27,14 +28,18 @@ public:
     int Top() const;
     void SetLeft(int left);
     void SetTop(int top);
+    // Where no part of the window is on any monitor (a saved position on a monitor since removed,
+    // or written by hand), moves it onto the nearest monitor's work area; a visible position is
+    // kept exactly.
+    void KeepOnScreen();
 
     void Show();
     void Hide();
     bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
     // Shows the form over a disabled main window and returns when it has been hidden again.
     void ShowModal();
-    // Asks FormCloseQuery; the main form is then destroyed (which ends the program), any
-    // other form hidden.
+    // The one door for every close (a button, the close box, Alt+F4): asks FormCloseQuery; the
+    // main form is then destroyed (which ends the program), any other form hidden.
     void Close();
 
     // Registration by the parts that live on the form; returns their command or timer id.
@@ -49,19 +54,22 @@ protected:
 
     virtual void FormShow() {}
     virtual bool FormCloseQuery() { return true; }
-    // Messages the layer does not route; return true when handled.
-    virtual bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Files dropped from the shell, each path at its full length; only forms that accept drops.
+    virtual void FormDropFiles(const std::vector<std::string>& /*paths*/) {}
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
     Control* ControlByHandle(HWND hwnd) const;
     void FitClientArea();
+    void FocusFirstControl();
 
     HWND hwnd_ = nullptr;
     Font font_;
     int clientWidth_ = 0, clientHeight_ = 0;
     bool modal_ = false;
+    // The control that had the focus when the form was last deactivated (a message box over it).
+    HWND focused_ = nullptr;
     UINT nextId_ = 100;  // below: IDOK, IDCANCEL and the like, sent by dialog keyboard handling
     std::map<UINT, Control*> controls_;
     std::map<UINT, MenuItem*> menuItems_;

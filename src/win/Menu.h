@@ -18,7 +18,6 @@ public:
     MenuItem& operator=(const MenuItem&) = delete;
 
     void SetCaption(const std::string& caption);
-    const std::string& Caption() const { return caption_; }
     void SetChecked(bool checked);
     bool Checked() const { return checked_; }
     void SetVisible(bool visible);

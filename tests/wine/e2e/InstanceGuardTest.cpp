@@ -54,7 +54,10 @@ TEST_F(InstanceGuard, DifferentProgramNamesRunSideBySide) {
 
 namespace {
 
-TEST_F(InstanceGuard, StartsAtNearlyTheSameMomentLeaveOneInstance) {
+// A smoke test only: a process start under Wine is too slow to land two starts in the gap between
+// opening and creating the mutex, so this passes without the check for that gap. That branch is
+// decided by IsOnlyInstance, tested in the core.
+TEST_F(InstanceGuard, SmokeTestStartsAtNearlyTheSameMomentLeaveOneInstance) {
     wt::CopyProgramTo(dir + "\\Tailswap.exe");
     for (int round = 0; round < 3; ++round) {
         wt::Process first(dir + "\\Tailswap.exe", {}, dir);

@@ -1,6 +1,8 @@
 // Files dropped on the open window are converted at once; the window stays.
 #include <shlobj.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "WineTest.h"
 
@@ -108,6 +110,58 @@ TEST_F(Drop, OnlyTheDroppedFilesAreConvertedWhateverTheirNames) {
         wt::ExpectOnlyTheNamedFilesConverted(laid.folder, c, laid.before);
         EXPECT_TRUE(IsWindow(main->Handle()));
     }
+}
+
+
+struct CloseCase {
+    const char* name;
+    std::function<void(TMain&)> ask;  // posted, so that it arrives while the run lets messages through
+};
+
+TEST_F(Drop, EveryWayOfClosingDuringARunWaitsUntilTheSourcesAreRecycled) {
+    const CloseCase cases[] = {
+        {"the 終了 button", [](TMain& m) { PostMessageW(m.Button1.Handle(), BM_CLICK, 0, 0); }},
+        {"Alt+F4", [](TMain& m) { PostMessageW(m.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"the close box", [](TMain& m) { PostMessageW(m.Handle(), WM_CLOSE, 0, 0); }},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("");
+        const std::string sub = dir + "\\" + std::to_string(&c - cases);
+        wt::MakeDirectory(sub);
+        wt::WriteBytes(sub + "\\a.txt", "alpha");
+        wt::WriteBytes(sub + "\\b.txt", "beta");
+        {
+            wt::DialogAnswerer answerer(0, IDYES);
+            c.ask(*main);
+            DropFiles({sub + "\\a.txt", sub + "\\b.txt"});
+            EXPECT_EQ(answerer.Seen().size(), 1u) << "the shell's confirmation came";
+        }
+        EXPECT_EQ(wt::ReadBytes(sub + "\\b.Bak"), "beta");
+        EXPECT_FALSE(wt::Exists(sub + "\\a.txt"));
+        EXPECT_FALSE(wt::Exists(sub + "\\b.txt"));
+        EXPECT_FALSE(IsWindow(main->Handle())) << "the close was carried out after the run";
+        TearDown();
+    }
+}
+
+// The class layer reads the drop and hands a form its paths as UTF-8 text, each at full length.
+class DropTarget : public Form {
+public:
+    void Create() { CreateForm("drop target", 100, 100, "Tahoma", 12, nullptr); }
+    std::vector<std::vector<std::string>> drops;
+
+protected:
+    void FormDropFiles(const std::vector<std::string>& paths) override { drops.push_back(paths); }
+};
+
+TEST(FormDrop, AFormIsHandedTheDroppedPathsAsText) {
+    DropTarget target;
+    target.Create();
+    const std::vector<std::string> paths = {"C:\\José\\a.txt", "Z:\\😀\\" + std::string(300, 'n') + ".txt", "D:\\x"};
+    SendMessageW(target.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+    ASSERT_EQ(target.drops.size(), 1u);
+    EXPECT_EQ(target.drops[0], paths);
 }
 
 }  // namespace

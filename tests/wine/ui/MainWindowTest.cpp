@@ -1,4 +1,8 @@
 // The main window: its layout, its menus built from the settings, and the choices made there.
+#include <functional>
+#include <stdexcept>
+
+#include "AppException.h"
 #include "UiFixture.h"
 #include "WineTest.h"
 
@@ -90,6 +94,23 @@ FontFacts FontOf(HWND hwnd) {
     return {wt::U8(lf.lfFaceName), lf.lfHeight, lf.lfUnderline, lf.lfCharSet};
 }
 
+// The text colour the window sets when the system asks it how to paint `label`.
+COLORREF PaintedTextColor(HWND window, const Control& label) {
+    const HDC dc = GetDC(label.Handle());
+    SetTextColor(dc, RGB(1, 2, 3));
+    SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label.Handle()));
+    const COLORREF color = GetTextColor(dc);
+    ReleaseDC(label.Handle(), dc);
+    return color;
+}
+
+// The cursor in force after the window has answered the mouse moving over `label`.
+HCURSOR CursorOver(HWND window, const Control& label) {
+    SetCursor(nullptr);
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(label.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+}
+
 TEST_F(MainWindow, LayoutAsDrawn) {
     Start("[Main]\r\nLeft=40\r\nTop=30\r\n");
     const HWND w = main->Handle();
@@ -135,9 +156,15 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     EXPECT_EQ(FontOf(main->Label6.Handle()).lfHeight, -16);
     EXPECT_TRUE(FontOf(main->Label3.Handle()).lfUnderline);
     EXPECT_TRUE(FontOf(main->Label4.Handle()).lfUnderline);
-    EXPECT_EQ(main->Label3.TextColor(), RGB(0, 0, 255));
-    EXPECT_TRUE(main->Label3.HandCursor());
-    EXPECT_FALSE(main->Label2.HandCursor());
+    // As the window answers the system when it paints a label and when the mouse is over one.
+    for (const Label* link : {&main->Label3, &main->Label4}) {
+        EXPECT_EQ(PaintedTextColor(w, *link), RGB(0, 0, 255));
+        EXPECT_EQ(CursorOver(w, *link), LoadCursor(nullptr, IDC_HAND));
+    }
+    for (const Label* plain : {&main->Label1, &main->Label2, &main->Label5}) {
+        EXPECT_NE(PaintedTextColor(w, *plain), RGB(0, 0, 255));
+        EXPECT_NE(CursorOver(w, *plain), LoadCursor(nullptr, IDC_HAND));
+    }
 
     // Tab order starts at the button.
     EXPECT_EQ(GetNextDlgTabItem(w, nullptr, FALSE), main->Button1.Handle());
@@ -149,6 +176,77 @@ TEST_F(MainWindow, TheCloseButtonSavesAndCloses) {
     SendMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindow(main->Handle()));
     EXPECT_EQ(wt::IniValue(settingsPath, "Option", "MaskType"), "1");
+}
+
+struct PositionCase {
+    const char* name;
+    int left, top;
+    bool kept;
+};
+
+TEST_F(MainWindow, ASavedPositionOffEveryScreenComesBackOnAVisibleOneIsKeptExactly) {
+    const PositionCase cases[] = {
+        {"on screen", 40, 30, true},
+        {"partly off the left edge", -100, 30, true},
+        {"partly below the bottom", 40, 1000, true},
+        {"far left, written by hand", -5000, 30, false},
+        {"beyond the right edge", 5000, 30, false},
+        {"above the top", 40, -5000, false},
+        {"beyond the bottom right", 9000, 9000, false},
+    };
+    for (const PositionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("[Main]\r\nLeft=" + std::to_string(c.left) + "\r\nTop=" + std::to_string(c.top) + "\r\n");
+        RECT r;
+        GetWindowRect(main->Handle(), &r);
+        if (c.kept) {
+            EXPECT_EQ(r.left, c.left);
+            EXPECT_EQ(r.top, c.top);
+        } else {
+            MONITORINFO info{};
+            info.cbSize = sizeof(info);
+            ASSERT_TRUE(GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info));
+            EXPECT_GE(r.left, info.rcWork.left);
+            EXPECT_GE(r.top, info.rcWork.top);
+            EXPECT_LE(r.right, info.rcWork.right);
+            EXPECT_LE(r.bottom, info.rcWork.bottom);
+        }
+        // What is saved is where the window is.
+        SendMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(wt::IniValue(settingsPath, "Main", "Left"), std::to_string(r.left));
+        EXPECT_EQ(wt::IniValue(settingsPath, "Main", "Top"), std::to_string(r.top));
+        TearDown();
+    }
+}
+
+struct ThrowCase {
+    const char* name;
+    std::function<void()> handler;
+    std::string boxText;
+};
+
+TEST_F(MainWindow, AnExceptionInAHandlerIsShownInTheExceptionBoxAndTheProgramGoesOn) {
+    const ThrowCase cases[] = {
+        {"the program's own", [] { throw AppException("書き込めません"); }, "書き込めません"},
+        {"any other", [] { throw std::runtime_error("internal"); }, ""},
+    };
+    for (const ThrowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("");
+        main->DeskTop_set.OnClick = c.handler;
+        {
+            wt::DialogAnswerer answerer(0, IDOK);
+            Click(main->DeskTop_set);
+            const auto seen = answerer.Seen();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].caption, "Tailswap");
+            EXPECT_EQ(seen[0].text, c.boxText);
+        }
+        ASSERT_TRUE(IsWindow(main->Handle()));
+        Click(main->Copy_chg);
+        EXPECT_EQ(main->CopyType, 2) << "the next click is handled";
+        TearDown();
+    }
 }
 
 }  // namespace

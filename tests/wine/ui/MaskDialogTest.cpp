@@ -1,4 +1,5 @@
 // The extension slot dialog.
+#include "Application.h"
 #include "UiFixture.h"
 #include "WineTest.h"
 
@@ -131,33 +132,68 @@ TEST_F(MaskDialog, BackStoresNothingAndTheNextShowingStartsAfresh) {
     EXPECT_FALSE(mask->Button1.Enabled());
 }
 
+// Typed into the modal dialog as a user would, from inside its own message loop: a thread timer
+// fires there once the menu item has opened it.
+struct ModalScript {
+    TMask* mask = nullptr;
+    int ticks = 0;
+    bool came = false, ownerWasDisabled = false;
+    HWND focus = nullptr;
+};
+ModalScript* script = nullptr;
+
+void CALLBACK PlayScript(HWND, UINT, UINT_PTR timer, DWORD) {
+    ModalScript& s = *script;
+    if (!IsWindowVisible(s.mask->Handle())) {
+        // The dialog is not there to answer: give up rather than hang the menu item's call.
+        if (++s.ticks > 100) KillTimer(nullptr, timer);
+        return;
+    }
+    KillTimer(nullptr, timer);
+    s.came = true;
+    s.ownerWasDisabled = !IsWindowEnabled(GetWindow(s.mask->Handle(), GW_OWNER));
+    s.focus = GetFocus();
+    SendMessageW(s.mask->LabeledEdit4.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Lzh"));
+    SendMessageW(s.mask->Button1.Handle(), BM_CLICK, 0, 0);
+}
+
 TEST_F(MaskDialog, TheMenuItemShowsItModallyAndRefreshesTheSlots) {
     Start("[Option]\r\nMaskName2=Zip\r\n");
-    // Typed into the modal dialog from outside, as a user would.
-    struct Script {
-        TMask* mask;
-        bool ownerWasDisabled = false;
-    } script{mask.get()};
-    HANDLE thread = CreateThread(
-        nullptr, 0,
-        [](void* p) WINAPI -> DWORD {
-            auto* s = static_cast<Script*>(p);
-            for (int i = 0; i < 200 && !IsWindowVisible(s->mask->Handle()); ++i) Sleep(25);
-            s->ownerWasDisabled = !IsWindowEnabled(GetWindow(s->mask->Handle(), GW_OWNER));
-            SendMessageW(s->mask->LabeledEdit4.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Lzh"));
-            PostMessageW(s->mask->Button1.Handle(), BM_CLICK, 0, 0);
-            return 0;
-        },
-        &script, 0, nullptr);
+    ModalScript s;
+    s.mask = mask.get();
+    script = &s;
+    // A thread timer before the dialog exists: its first ticks come in the main window's loop.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, PlayScript);
+    ASSERT_NE(timer, 0u);
     Click(main->Mask_set);
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    EXPECT_TRUE(script.ownerWasDisabled);
+    KillTimer(nullptr, timer);
+    script = nullptr;
+    ASSERT_TRUE(s.came) << "the slot dialog did not come";
+    EXPECT_TRUE(s.ownerWasDisabled);
+    EXPECT_EQ(s.focus, mask->LabeledEdit2.Handle()) << "typing goes to the first slot that can be edited";
     EXPECT_TRUE(IsWindowEnabled(main->Handle()));
     EXPECT_FALSE(mask->Visible());
     EXPECT_EQ(main->MaskName4, "Lzh");
     EXPECT_EQ(MenuTexts(SlotMenu()), (std::vector<std::string>{"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)",
                                                                 "Zipで置き換え(ｺﾋﾟｰ)", "Lzhで置き換え(ｺﾋﾟｰ)"}));
+}
+
+TEST_F(MaskDialog, OpensWithTheFocusOnTheFirstEditableSlotAndGetsItBackAfterARefusal) {
+    Open("[Option]\r\nMaskName2=ab\r\n");
+    ASSERT_EQ(GetFocus(), mask->LabeledEdit2.Handle());
+    SetFocus(mask->LabeledEdit3.Handle());
+    {
+        wt::DialogAnswerer answerer(0, IDOK);
+        SendMessageW(GetFocus(), WM_CHAR, L'*', 1);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+    }
+    TheApp().ProcessMessages();
+    EXPECT_EQ(GetFocus(), mask->LabeledEdit3.Handle()) << "after the message box, typing goes on where it was";
+
+    Press(mask->Button2);
+    mask->Show();
+    TheApp().ProcessMessages();
+    EXPECT_EQ(GetFocus(), mask->LabeledEdit2.Handle()) << "the next showing opens on the first slot again";
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ TEST_F(Shortcut, ALinkPathBeyond259CharactersIsNotWritten) {
 
         const DesktopRedirect redirect(dir);
         const std::string looked = SpecialFolderPath(main->Handle(), CSIDL_DESKTOPDIRECTORY);
-        if (!SameFileName(looked, dir)) GTEST_SKIP() << "the shell does not follow the redirect";
+        // Without the redirect the limit cannot be reached: a failure, never a quiet pass.
+        ASSERT_TRUE(SameFileName(looked, dir)) << "the shell does not follow the redirect";
         Click(main->DeskTop_set);
         EXPECT_EQ(LinksIn(dir).size(), linkLength == 259 ? 1u : 0u) << "link path of " << linkLength << " characters";
     }
