@@ -22,13 +22,8 @@ protected:
 
 TEST_F(UnicodeNames, OnlyTheNamedFilesAreConvertedAndRecycled) {
     for (const wt::NamesCase& c : wt::NamesCases()) {
-        const std::string files = dir + "\\" + c.what;
-        wt::MakeDirectory(files);
-        wt::CreateFiles(files, c);
-        wt::EmptyTrash();
-        const auto before = wt::Snapshot(files);
-        std::vector<std::string> args;
-        for (const std::string& named : c.named) args.push_back(files + "\\" + named);
+        const wt::LaidOutCase laid = wt::LayOut(dir, c);
+        const std::vector<std::string>& args = laid.paths;
 
         // The progress line shows the real name of the last file while the shell asks.
         std::string progress;
@@ -40,7 +35,7 @@ TEST_F(UnicodeNames, OnlyTheNamedFilesAreConvertedAndRecycled) {
             }
         });
         EXPECT_EQ(progress, args.back()) << c.what;
-        wt::ExpectOnlyTheNamedFilesConverted(files, c, before);
+        wt::ExpectOnlyTheNamedFilesConverted(laid.folder, c, laid.before);
     }
 }
 

@@ -68,11 +68,18 @@ const std::vector<NamesCase>& NamesCases() {
     return cases;
 }
 
-void CreateFiles(const std::string& dir, const NamesCase& c) {
+LaidOutCase LayOut(const std::string& dir, const NamesCase& c) {
+    LaidOutCase laid;
+    laid.folder = dir + "\\" + c.what;
+    MakeDirectory(laid.folder);
     for (const auto& [name, bytes] : c.files) {
-        if (bytes == "<folder>") MakeDirectory(dir + "\\" + name);
-        else WriteBytes(dir + "\\" + name, bytes);
+        if (bytes == "<folder>") MakeDirectory(laid.folder + "\\" + name);
+        else WriteBytes(laid.folder + "\\" + name, bytes);
     }
+    EmptyTrash();
+    laid.before = Snapshot(laid.folder);
+    for (const std::string& named : c.named) laid.paths.push_back(laid.folder + "\\" + named);
+    return laid;
 }
 
 void ExpectOnlyTheNamedFilesConverted(const std::string& dir, const NamesCase& c,

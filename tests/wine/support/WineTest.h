@@ -138,7 +138,14 @@ struct NamesCase {
 // Names that the ANSI code page cannot hold or would mistake, each beside the files that a
 // best-fit reading would reach instead.
 const std::vector<NamesCase>& NamesCases();
-void CreateFiles(const std::string& dir, const NamesCase& c);
+
+// A case laid out in its own folder under `dir`, with an empty trash.
+struct LaidOutCase {
+    std::string folder;
+    std::map<std::string, std::string> before;  // the folder's snapshot
+    std::vector<std::string> paths;             // the named files' full paths
+};
+LaidOutCase LayOut(const std::string& dir, const NamesCase& c);
 
 // After a replace-mode run answered Yes: each named file is gone, its bytes are under the
 // "Bak" name beside it and its name is in the trash; every other file is as it was.

@@ -94,13 +94,8 @@ TEST_F(Drop, ACloseDuringARunWaitsUntilTheSourcesAreRecycled) {
 TEST_F(Drop, OnlyTheDroppedFilesAreConvertedWhateverTheirNames) {
     Start("");
     for (const wt::NamesCase& c : wt::NamesCases()) {
-        const std::string files = dir + "\\" + c.what;
-        wt::MakeDirectory(files);
-        wt::CreateFiles(files, c);
-        wt::EmptyTrash();
-        const auto before = wt::Snapshot(files);
-        std::vector<std::string> paths;
-        for (const std::string& named : c.named) paths.push_back(files + "\\" + named);
+        const wt::LaidOutCase laid = wt::LayOut(dir, c);
+        const std::vector<std::string>& paths = laid.paths;
 
         // The progress line shows the real name of the last file while the shell asks.
         std::string progress;
@@ -110,7 +105,7 @@ TEST_F(Drop, OnlyTheDroppedFilesAreConvertedWhateverTheirNames) {
             EXPECT_EQ(answerer.Seen().size(), 1u) << c.what;
         }
         EXPECT_EQ(progress, paths.back()) << c.what;
-        wt::ExpectOnlyTheNamedFilesConverted(files, c, before);
+        wt::ExpectOnlyTheNamedFilesConverted(laid.folder, c, laid.before);
         EXPECT_TRUE(IsWindow(main->Handle()));
     }
 }
