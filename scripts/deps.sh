@@ -24,13 +24,16 @@ install_missing cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-
   fonts-ipafont-gothic googletest libgtest-dev clang libclang-rt-14-dev zip imagemagick \
   icoutils file
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  if ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932, en_US.UTF-8 gives 1252
+# (the Western system some tests run the program on).
+for loc in ja_JP en_US; do
+  if ! locale -a 2>/dev/null | grep -qi "^$loc\.utf-\?8$"; then
+    if ! grep -q "^$loc.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+      echo "$loc.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+    $SUDO locale-gen >/dev/null
   fi
-  $SUDO locale-gen >/dev/null
-fi
+done
 
 # --- 32-bit Wine ---------------------------------------------------------------------------
 # wine64 starts a 32-bit program by executing Wine's 32-bit ELF loader. A kernel without IA32

@@ -74,6 +74,8 @@ case "$cmd" in
       echo "skipped: 32-bit Wine unavailable: $TAILSWAP_WINE32_PROBLEM" >&2
       exit 77
     fi
+    # A test may run on another ANSI code page, which Wine takes from the locale.
+    if [ -n "${TAILSWAP_WINE_LANG:-}" ]; then export LANG=$TAILSWAP_WINE_LANG LC_ALL=$TAILSWAP_WINE_LANG; fi
     exec "$WINE64" "$@"
     ;;
   shell)
