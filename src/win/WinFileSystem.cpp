@@ -80,6 +80,9 @@ bool WinFileSystem::CopyReplacing(const std::string& source, const std::string& 
     const std::size_t slash = to.find_last_of(L'\\');
     if (from.empty() || slash == std::wstring::npos) return false;
     const std::wstring folder = to.substr(0, slash + 1);
+    // CopyFileW refuses a read-only target; MoveFileExW under Wine would replace it.
+    const DWORD targetAttributes = GetFileAttributesW(ForCall(to).c_str());
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) return false;
 
     // A fresh name: an existing file of that name is never touched, the next name is tried.
     static unsigned counter = 0;
