@@ -1,8 +1,8 @@
-// The yardstick for Tailswap's copy: a program that only calls CopyFileA.
+// The yardstick for Tailswap's copy: a program that only calls CopyFileW.
 //   BareCopy.exe SOURCE TARGET
 #include <windows.h>
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
     if (argc != 3) return 2;
-    return CopyFileA(argv[1], argv[2], FALSE) ? 0 : 1;
+    return CopyFileW(argv[1], argv[2], FALSE) ? 0 : 1;
 }

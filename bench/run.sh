@@ -9,7 +9,7 @@
 # once spread over folders of 10: Wine looks a new name up by scanning its folder
 # (case-insensitive names on a case-sensitive file system), a cost of the folder, not the batch.
 #
-# Copy: one 512 MiB file copied by Tailswap, by a program that only calls CopyFileA, and by cp;
+# Copy: one 512 MiB file copied by Tailswap, by a program that only calls CopyFileW, and by cp;
 # each copy's time is its target's birth-to-last-change span. A copy started within a second of
 # the previous copy's sync runs about four times faster than one started later (the page
 # cache's writeback state), and Tailswap's copy starts about 1.7 s after its launch (start,
@@ -111,13 +111,13 @@ for round in 1 2 3 4 5; do
     0) copy_cp; copy_tailswap; copy_bare ;;
   esac
 done
-echo "copies (ms): Tailswap ${t_tail[*]} / CopyFileA ${t_bare[*]} / cp ${t_cp[*]}"
+echo "copies (ms): Tailswap ${t_tail[*]} / CopyFileW ${t_bare[*]} / cp ${t_cp[*]}"
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-echo "median of 5: Tailswap $(printf '%s\n' "${t_tail[@]}" | median) ms, CopyFileA $(printf '%s\n' "${t_bare[@]}" | median) ms, cp $(printf '%s\n' "${t_cp[@]}" | median) ms"
+echo "median of 5: Tailswap $(printf '%s\n' "${t_tail[@]}" | median) ms, CopyFileW $(printf '%s\n' "${t_bare[@]}" | median) ms, cp $(printf '%s\n' "${t_cp[@]}" | median) ms"
 tail_ms=$(printf '%s\n' "${t_tail[@]}" | best)
 bare_ms=$(printf '%s\n' "${t_bare[@]}" | best)
 cp_ms=$(printf '%s\n' "${t_cp[@]}" | best)
-echo "copy of ${mib} MiB (best of 5): Tailswap ${tail_ms} ms, bare CopyFileA ${bare_ms} ms, cp ${cp_ms} ms"
+echo "copy of ${mib} MiB (best of 5): Tailswap ${tail_ms} ms, bare CopyFileW ${bare_ms} ms, cp ${cp_ms} ms"
 awk -v t="$tail_ms" -v b="$bare_ms" -v c="$cp_ms" 'BEGIN {
-  if (b > 0) printf "ratio Tailswap / CopyFileA: %.3f\n", t / b;
-  if (c > 0) printf "ratio CopyFileA / cp: %.3f\n", b / c }'
+  if (b > 0) printf "ratio Tailswap / CopyFileW: %.3f\n", t / b;
+  if (c > 0) printf "ratio CopyFileW / cp: %.3f\n", b / c }'

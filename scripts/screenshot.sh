@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Saves pictures of the main window, its three menus and the slot dialog to docs/, taken in a
-# Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb.
+# Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb; and the main
+# window once more as a Western system (ANSI code page 1252) shows it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,14 +18,19 @@ cp build/x64/Tailswap.exe "$app/"
 printf '[Main]\r\nLeft=20\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nMaskName2=txt\r\nMaskName3=Old\r\nCopyType=1\r\n' \
   >"$app/Tailswap.INI"
 
-"$WINE64" explorer /desktop=Tailswap,340x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
-  >/dev/null 2>&1 &
-for _ in $(seq 1 100); do
-  desk=$(xdotool search --name '^Tailswap - Wine desktop$' 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
-  sleep 0.2
-done
-[ -n "${desk:-}" ] || { echo "screenshot: no Wine desktop window" >&2; exit 1; }
-sleep 3
+# desktop NAME: starts the program in a Wine virtual desktop of that name and sets $desk.
+desktop() {
+  "$WINE64" explorer /desktop="$1",340x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
+    >/dev/null 2>&1 &
+  desk=""
+  for _ in $(seq 1 100); do
+    desk=$(xdotool search --name "^$1 - Wine desktop\$" 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
+    sleep 0.2
+  done
+  [ -n "$desk" ] || { echo "screenshot: no Wine desktop window" >&2; exit 1; }
+  sleep 3
+}
+desktop Tailswap
 
 shot() { import -window "$desk" "docs/$1.png"; echo "docs/$1.png"; }
 # Without a window manager keyboard focus is unreliable; the mouse goes through XTest. The
@@ -44,3 +50,10 @@ click 178 52
 click 55 52
 click 75 72
 shot slot-dialog
+click 200 300
+
+# The same program on a Western system: Wine takes the code page from the locale.
+"$WINESERVER" -k || true
+sleep 1
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 desktop Western
+shot main-window-cp1252

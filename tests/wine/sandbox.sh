@@ -64,6 +64,8 @@ case "$cmd" in
   exec)
     # shellcheck disable=SC1091
     . "$dir/env"
+    # A test may run on another ANSI code page, which Wine takes from the locale.
+    if [ -n "${TAILSWAP_WINE_LANG:-}" ]; then export LANG=$TAILSWAP_WINE_LANG LC_ALL=$TAILSWAP_WINE_LANG; fi
     exec "$WINE64" "$@"
     ;;
   shell)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,5 +121,35 @@ protected:
     }
     std::string dir, exe, ini;
 };
+
+}  // namespace wt
+
+namespace wt {
+
+// Every entry under `dir`, by path relative to it: a file's bytes, or "<folder>".
+std::map<std::string, std::string> Snapshot(const std::string& dir);
+
+// A folder of files named by people, and the ones handed to the program.
+struct NamesCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // relative path, bytes; "<folder>" makes one
+    std::vector<std::string> named;                          // relative paths given to the program
+};
+// Names that the ANSI code page cannot hold or would mistake, each beside the files that a
+// best-fit reading would reach instead.
+const std::vector<NamesCase>& NamesCases();
+
+// A case laid out in its own folder under `dir`, with an empty trash.
+struct LaidOutCase {
+    std::string folder;
+    std::map<std::string, std::string> before;  // the folder's snapshot
+    std::vector<std::string> paths;             // the named files' full paths
+};
+LaidOutCase LayOut(const std::string& dir, const NamesCase& c);
+
+// After a replace-mode run answered Yes: each named file is gone, its bytes are under the
+// "Bak" name beside it and its name is in the trash; every other file is as it was.
+void ExpectOnlyTheNamedFilesConverted(const std::string& dir, const NamesCase& c,
+                                      const std::map<std::string, std::string>& before);
 
 }  // namespace wt

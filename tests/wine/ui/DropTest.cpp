@@ -91,4 +91,23 @@ TEST_F(Drop, ACloseDuringARunWaitsUntilTheSourcesAreRecycled) {
     EXPECT_EQ(wt::IniValue(settingsPath, "Option", "MaskName1"), "Bak");
 }
 
+TEST_F(Drop, OnlyTheDroppedFilesAreConvertedWhateverTheirNames) {
+    Start("");
+    for (const wt::NamesCase& c : wt::NamesCases()) {
+        const wt::LaidOutCase laid = wt::LayOut(dir, c);
+        const std::vector<std::string>& paths = laid.paths;
+
+        // The progress line shows the real name of the last file while the shell asks.
+        std::string progress;
+        {
+            wt::DialogAnswerer answerer(0, IDYES, [&] { progress = wt::WindowTextOf(main->Label6.Handle()); });
+            DropFiles(paths);
+            EXPECT_EQ(answerer.Seen().size(), 1u) << c.what;
+        }
+        EXPECT_EQ(progress, paths.back()) << c.what;
+        wt::ExpectOnlyTheNamedFilesConverted(laid.folder, c, laid.before);
+        EXPECT_TRUE(IsWindow(main->Handle()));
+    }
+}
+
 }  // namespace

@@ -79,6 +79,26 @@ TEST_F(MaskDialog, ForbiddenCharactersAreRefusedWithAMessage) {
     EXPECT_TRUE(mask->Button1.Enabled());
 }
 
+// The settings file stays in the ANSI code page: a character it cannot hold would come back as
+// another one, so it is refused like the forbidden ones.
+TEST_F(MaskDialog, CharactersTheCodePageCannotHoldAreRefused) {
+    ASSERT_EQ(GetACP(), 932u);
+    Open("");
+    wt::DialogAnswerer answerer(0, IDOK);
+    const std::vector<std::string> refused = {"é", "ß", "€", "한", "😀"};
+    for (const std::string& c : refused) Type(mask->LabeledEdit2, c);
+    EXPECT_EQ(mask->LabeledEdit2.Text(), "");
+    const auto seen = answerer.Seen();
+    ASSERT_EQ(seen.size(), refused.size());
+    for (const wt::SeenDialog& d : seen) {
+        EXPECT_EQ(d.caption, "確認");
+        EXPECT_NE(d.text.find("この文字は拡張子に使えません。"), std::string::npos) << d.text;
+    }
+    Type(mask->LabeledEdit2, "表ソ能ｱＡα");
+    EXPECT_EQ(mask->LabeledEdit2.Text(), "表ソ能ｱＡα");
+    EXPECT_EQ(answerer.Seen().size(), refused.size());
+}
+
 TEST_F(MaskDialog, StoreKeepsSlotsWhoseEditIsEmptyAndLeavesTheAppliedExtension) {
     Open("[Option]\r\nMaskType=2\r\nMaskName2=Zip\r\nMaskName3=Tar\r\n");
     mask->LabeledEdit2.SetText("Rar");
