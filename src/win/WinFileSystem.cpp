@@ -1,5 +1,7 @@
 #include "WinFileSystem.h"
 
+#include <winternl.h>
+
 #include <cstdio>
 
 #include "Form.h"
@@ -41,19 +43,6 @@ std::wstring Folded(const std::wstring& text) {
     return length == static_cast<int>(text.size()) ? folded : text;
 }
 
-std::string Identity(const std::wstring& path) {
-    // Attributes only: a file open elsewhere without sharing still tells who it is.
-    Unique<HANDLE, CloseHandleRelease> file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!file || !GetFileInformationByHandle(file.Get(), &info)) return std::string();
-    char text[32];
-    std::snprintf(text, sizeof text, "%08lx:%08lx%08lx", info.dwVolumeSerialNumber, info.nFileIndexHigh,
-                  info.nFileIndexLow);
-    return text;
-}
-
 void RemoveTemporary(const std::wstring& path) {
     // CopyFileW gives the copy the source's attributes: a read-only one refuses deletion.
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -61,6 +50,33 @@ void RemoveTemporary(const std::wstring& path) {
 }
 
 }  // namespace
+
+std::string WinFileSystem::Identity(const std::wstring& path) {
+    // Attributes only: a file open elsewhere without sharing still tells who it is.
+    Unique<HANDLE, CloseHandleRelease> file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return std::string();
+    // The file number alone: GetFileInformationByHandle would ask the volume for its serial
+    // every time.
+    FILE_INTERNAL_INFORMATION index{};
+    IO_STATUS_BLOCK io{};
+    if (NtQueryInformationFile(file.Get(), &io, &index, sizeof index, FileInternalInformation) < 0) return std::string();
+
+    wchar_t root[MAX_PATH + 1];
+    if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH + 1)) return std::string();
+    const std::wstring volume = Folded(root);
+    auto serial = volumeSerials_.find(volume);
+    if (serial == volumeSerials_.end()) {
+        DWORD number = 0;
+        if (!GetVolumeInformationW(root, nullptr, 0, &number, nullptr, nullptr, nullptr, 0)) return std::string();
+        serial = volumeSerials_.emplace(volume, number).first;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%08lx:%016llx", serial->second,
+                  static_cast<unsigned long long>(index.IndexNumber.QuadPart));
+    return text;
+}
 
 FileFacts WinFileSystem::Inspect(const std::string& path) {
     FileFacts facts;

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,11 @@ public:
     void Recycle(const std::vector<std::string>& paths) override;
 
 private:
+    // Volume and file number; empty where the system cannot tell.
+    std::string Identity(const std::wstring& path);
+
     const Form* owner_;
+    // By volume root: asking a volume for its serial costs about a millisecond under Wine,
+    // ten times the rest of an identity.
+    std::map<std::wstring, DWORD> volumeSerials_;
 };
