@@ -18,19 +18,23 @@ cp build/x64/Tailswap.exe "$app/"
 printf '[Main]\r\nLeft=20\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nMaskName2=txt\r\nMaskName3=Old\r\nCopyType=1\r\n' \
   >"$app/Tailswap.INI"
 
-# desktop NAME: starts the program in a Wine virtual desktop of that name and sets $desk.
+# desktop NAME SIZE [FILE...]: starts the program on FILE... in a Wine virtual desktop of that
+# name and size and sets $desk.
 desktop() {
-  "$WINE64" explorer /desktop="$1",340x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
-    >/dev/null 2>&1 &
+  local name=$1 size=$2 f args=()
+  shift 2
+  for f in "$@"; do args+=("$(. scripts/wine-prefix.sh; wine_path "$f")"); done
+  "$WINE64" explorer /desktop="$name,$size" "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
+    "${args[@]}" >/dev/null 2>&1 &
   desk=""
   for _ in $(seq 1 100); do
-    desk=$(xdotool search --name "^$1 - Wine desktop\$" 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
+    desk=$(xdotool search --name "^$name - Wine desktop\$" 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
     sleep 0.2
   done
   [ -n "$desk" ] || { echo "screenshot: no Wine desktop window" >&2; exit 1; }
   sleep 3
 }
-desktop Tailswap
+desktop Tailswap 340x300
 
 shot() { import -window "$desk" "docs/$1.png"; echo "docs/$1.png"; }
 # Without a window manager keyboard focus is unreliable; the mouse goes through XTest. The
@@ -55,7 +59,7 @@ click 200 300
 # The same program on a Western system: Wine takes the code page from the locale.
 "$WINESERVER" -k || true
 sleep 1
-LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 desktop Western
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 desktop Western 340x300
 shot main-window-cp1252
 
 # A run from the command line, caught while the shell's confirmation is up: the progress line
@@ -65,13 +69,6 @@ sleep 1
 printf 'alpha' >"$app/report.txt"
 # The shell centres its confirmation on the window and makes it wider: room on both sides.
 printf '[Main]\r\nLeft=150\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nCopyType=1\r\n' >"$app/Tailswap.INI"
-"$WINE64" explorer /desktop=Tailswap,600x300 "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
-  "$(. scripts/wine-prefix.sh; wine_path "$app/report.txt")" >/dev/null 2>&1 &
-desk=""
-for _ in $(seq 1 100); do
-  desk=$(xdotool search --name '^Tailswap - Wine desktop$' 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
-  sleep 0.2
-done
-[ -n "$desk" ] || { echo "screenshot: no Wine desktop window for the run" >&2; exit 1; }
-sleep 4
+desktop Tailswap 600x300 "$app/report.txt"
+sleep 1
 shot running
