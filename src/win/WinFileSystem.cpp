@@ -107,6 +107,9 @@ bool WinFileSystem::CopyReplacing(const std::string& source, const std::string& 
         std::swprintf(name, sizeof name / sizeof *name, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF,
                       ++counter & 0xFFFF);
         const std::wstring temporary = ForCall(folder + name);
+        // Whatever stands under the name (a folder too) is someone's: only a name that is free
+        // may be cleaned up after a failed copy.
+        if (GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
         if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
