@@ -27,7 +27,7 @@ std::string LoadResourceString(UINT id) {
 TMain::TMain() : engine_(*this, *this, files_) {}
 
 void TMain::Create() {
-    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr);
+    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr, IDI_TAILSWAP);
     CreateControls();
     CreateMenu();
     FormCreate();

@@ -7,13 +7,15 @@
 #include "MainFormLayout.h"
 #include "MaskFormLayout.h"
 #include "WinText.h"
+#include "resource.h"
 
 TMask* Mask = nullptr;
 
 namespace L = MaskFormLayout;
 
 void TMask::Create(HWND owner) {
-    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, MainFormLayout::FontFace, MainFormLayout::FontHeight, owner);
+    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, MainFormLayout::FontFace, MainFormLayout::FontHeight, owner,
+               IDI_TAILSWAP);
     const Bounds bounds[] = {L::LabeledEdit1, L::LabeledEdit2, L::LabeledEdit3, L::LabeledEdit4, L::LabeledEdit5};
     for (int n = 1; n <= 5; ++n) Edit(n)->Create(*this, bounds[n - 1], L::EditCaptions[n - 1]);
     LabeledEdit1.SetEnabled(false);
