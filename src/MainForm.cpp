@@ -5,12 +5,9 @@
 #include "AppException.h"
 #include "Application.h"
 #include "MainFormLayout.h"
-#include "MaskForm.h"
 #include "Shell.h"
 #include "WinText.h"
 #include "resource.h"
-
-TMain* Main = nullptr;
 
 namespace L = MainFormLayout;
 
@@ -31,6 +28,7 @@ void TMain::Create() {
     CreateControls();
     CreateMenu();
     FormCreate();
+    Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, L::FontFace, L::FontHeight);
 }
 
 void TMain::CreateControls() {
@@ -150,7 +148,7 @@ void TMain::Copy_chgClick() {
 }
 
 void TMain::Mask_setClick() {
-    Mask->ShowModal();
+    Mask.ShowModal();
     RefreshSlotItems();
 }
 

@@ -180,7 +180,7 @@ TEST_F(MainWindow, BothWindowsCarryTheProgramIcon) {
     const HANDLE bigIcon = icon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     const HANDLE smallIcon = icon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     ASSERT_NE(bigIcon, nullptr);
-    for (const Form* form : {static_cast<const Form*>(main.get()), static_cast<const Form*>(mask.get())}) {
+    for (const Form* form : {static_cast<const Form*>(main.get()), static_cast<const Form*>(mask)}) {
         EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(form->Handle(), WM_GETICON, ICON_BIG, 0)), bigIcon);
         EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(form->Handle(), WM_GETICON, ICON_SMALL, 0)), smallIcon);
     }
