@@ -1,6 +1,6 @@
 // The settings file beside the program.
 #include "Application.h"
-#include "FileExt.h"
+#include "FilePath.h"
 #include "IniFile.h"
 #include "MainForm.h"
 

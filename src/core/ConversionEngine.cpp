@@ -1,7 +1,7 @@
 #include "ConversionEngine.h"
 
 #include "CommandLine.h"
-#include "FileExt.h"
+#include "FilePath.h"
 
 namespace {
 
