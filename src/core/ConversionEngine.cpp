@@ -118,13 +118,19 @@ void ConversionEngine::ChangeExt(const std::string& path) {
     const std::string target = ChangeFileExt(path, runExt_);
     const std::vector<std::string> sourceKeys = SamenessKeys(source);
     std::vector<std::string> targetKeys = SamenessKeys(files_.Inspect(target));
-    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere: a file
-    // copied onto itself; a second source that would overwrite the first one's copy; a named
-    // file that another source's copy would overwrite; a copy made by this batch taken as a
-    // source. A file named twice (a short name beside its long name, a hard link beside its
-    // file) is handled once.
-    const bool skip = AnyIn(sourceKeys, handled_) || AnyIn(sourceKeys, written_) || Shares(sourceKeys, targetKeys) ||
-                      AnyIn(targetKeys, written_) || AnyIn(targetKeys, named_);
+    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere:
+    const bool skip =
+        // a file named twice (a short name beside its long name, a hard link beside its file),
+        // handled once;
+        AnyIn(sourceKeys, handled_) ||
+        // a copy made by this batch, taken as a source;
+        AnyIn(sourceKeys, written_) ||
+        // a file copied onto itself;
+        Shares(sourceKeys, targetKeys) ||
+        // a second source whose copy would overwrite the first one's;
+        AnyIn(targetKeys, written_) ||
+        // a named file that another source's copy would overwrite.
+        AnyIn(targetKeys, named_);
     handled_.insert(sourceKeys.begin(), sourceKeys.end());
     if (!skip && files_.CopyReplacing(path, target)) {
         // The copy is a new file: its identity is known only now.
