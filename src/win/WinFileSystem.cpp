@@ -11,10 +11,6 @@
 
 namespace {
 
-struct CloseHandleRelease {
-    void operator()(HANDLE h) const { CloseHandle(h); }
-};
-
 // "." and ".." resolved, trailing dots and spaces dropped, as every call would read the path.
 std::wstring FullPath(const std::wstring& path) {
     if (path.empty()) return std::wstring();
@@ -53,9 +49,8 @@ void RemoveTemporary(const std::wstring& path) {
 
 std::string WinFileSystem::Identity(const std::wstring& path) {
     // Attributes only: a file open elsewhere without sharing still tells who it is.
-    Unique<HANDLE, CloseHandleRelease> file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    UniqueHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) return std::string();
     // The file number alone: GetFileInformationByHandle would ask the volume for its serial
     // every time.
