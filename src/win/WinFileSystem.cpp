@@ -6,6 +6,7 @@
 
 #include "Form.h"
 #include "Handles.h"
+#include "LongPath.h"
 #include "Shell.h"
 #include "WinText.h"
 
@@ -19,14 +20,6 @@ std::wstring FullPath(const std::wstring& path) {
     std::wstring full(size, L'\0');
     full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
     return full;
-}
-
-// Past MAX_PATH (less room for the 8.3 name CopyFileW and CreateFileW keep free) the calls
-// read only the \\?\ form, which they take as it stands: hence a full path.
-std::wstring ForCall(const std::wstring& full) {
-    if (full.size() < MAX_PATH - 12 || full.compare(0, 4, L"\\\\?\\") == 0) return full;
-    if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC" + full.substr(1);
-    return L"\\\\?\\" + full;
 }
 
 // The file system compares names as CompareStringOrdinal ignoring case does: by the
