@@ -7,22 +7,16 @@ namespace wt {
 namespace {
 
 void Walk(const std::string& root, const std::string& relative, std::map<std::string, std::string>& out) {
-    WIN32_FIND_DATAW data;
     const std::string folder = relative.empty() ? root : root + "\\" + relative;
-    HANDLE find = FindFirstFileW(W(folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string name = U8(data.cFileName);
-        if (name == "." || name == "..") continue;
+    for (const std::string& name : NamesIn(folder)) {
         const std::string path = relative.empty() ? name : relative + "\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (IsDirectory(root + "\\" + path)) {
             out[path] = "<folder>";
             Walk(root, path, out);
         } else {
             out[path] = ReadBytes(root + "\\" + path);
         }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    }
 }
 
 std::string BakName(const std::string& relative) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace wt {
 
@@ -17,19 +15,6 @@ std::string Env(const char* name) {
         return std::string();
     }
     return value;
-}
-
-std::string ListFolder(const std::string& dir) {
-    std::string names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(W(dir + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = U8(data.cFileName);
-        if (name != "." && name != "..") names += name + "\n";
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
 }
 
 }  // namespace
@@ -147,18 +132,28 @@ void CopyProgramTo(const std::string& path) {
     ASSERT_TRUE(CopyFileW(W(ProgramPath()).c_str(), W(path).c_str(), FALSE)) << "cannot copy the program to " << path;
 }
 
-std::vector<std::string> TrashedNames() {
-    std::vector<std::string> names;
-    std::istringstream list(ListFolder(SandboxDir() + "\\home\\.local\\share\\Trash\\files"));
-    for (std::string name; std::getline(list, name);) names.push_back(name);
+std::set<std::string> NamesIn(const std::string& dir, const std::string& pattern) {
+    std::set<std::string> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(W(dir + "\\" + pattern).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = U8(data.cFileName);
+        if (name != "." && name != "..") names.insert(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
     return names;
+}
+
+std::vector<std::string> TrashedNames() {
+    const std::set<std::string> names = NamesIn(SandboxDir() + "\\home\\.local\\share\\Trash\\files");
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 void EmptyTrash() {
     const std::string trash = SandboxDir() + "\\home\\.local\\share\\Trash";
     for (const char* sub : {"\\files", "\\info"}) {
-        std::istringstream list(ListFolder(trash + sub));
-        for (std::string name; std::getline(list, name);) DeleteFileW(W(trash + sub + "\\" + name).c_str());
+        for (const std::string& name : NamesIn(trash + sub)) DeleteFileW(W(trash + sub + "\\" + name).c_str());
     }
 }
 

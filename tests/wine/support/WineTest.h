@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,10 @@ bool IsDirectory(const std::string& path);
 void MakeDirectory(const std::string& path);
 void CopyProgramTo(const std::string& path);
 
-// File names in the sandbox's trash.
+// The names in `dir` that match `pattern` ("." and ".." left out): the one folder listing of the
+// tests; Snapshot below adds the bytes and the subfolders.
+std::set<std::string> NamesIn(const std::string& dir, const std::string& pattern = "*");
+// File names in the sandbox's trash, sorted.
 std::vector<std::string> TrashedNames();
 void EmptyTrash();
 

@@ -12,22 +12,10 @@
 namespace {
 
 using wt::Exists;
+using wt::NamesIn;
 using wt::ReadBytes;
 using wt::W;
 using wt::WriteBytes;
-
-std::set<std::string> NamesIn(const std::string& dir) {
-    std::set<std::string> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(W(dir + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = wt::U8(found.cFileName);
-        if (name != "." && name != "..") names.insert(name);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
 
 class WinFiles : public ::testing::Test {
 protected:
