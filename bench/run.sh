@@ -21,7 +21,11 @@
 # in one folder, taking turns (each starts every other turn); each turn's time per file above
 # the pacing as above; printed: every turn, the medians and the ratio of the medians.
 #
-# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS]]
+# Window hide (--hide only): WindowHide.exe shows and hides a window five times, in the sandbox
+# (with its window manager) and in a second sandbox without one, taking turns three times;
+# printed: each hide in ms, whether the window stayed where it was put, the medians.
+#
+# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --hide]
 #   --quick: 10 and 100 files, a 64 MiB file, 3 turns of 100 files per file
 #   --copy: only the 512 MiB copy; --per-file: only the turns against BareRun (3 by default)
 set -euo pipefail
@@ -32,15 +36,17 @@ quick=0; [ "${1:-}" = "--quick" ] && quick=1
 copy_only=0; [ "${1:-}" = "--copy" ] && copy_only=1
 per_file_only=0; [ "${1:-}" = "--per-file" ] && per_file_only=1
 turns=3; [ "$per_file_only" = 1 ] && turns=${2:-3}
+hide_only=0; [ "${1:-}" = "--hide" ] && hide_only=1
 sandbox="$root/build/bench-sandbox"
 work=$(mktemp -d /tmp/tXXX)   # short: 1000 paths must fit one command line (32767 characters)
-trap 'bash tests/wine/sandbox.sh down "$sandbox"; rm -rf "$work"' EXIT
+no_wm="$root/build/bench-sandbox-no-wm"
+trap 'bash tests/wine/sandbox.sh down "$sandbox"; bash tests/wine/sandbox.sh down "$no_wm"; rm -rf "$work"' EXIT
 bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
 # shellcheck disable=SC1091
 . "$sandbox/env"
 . scripts/wine-prefix.sh
 
-cp build/x64/Tailswap.exe build/x64/BareCopy.exe build/x64/BareRun.exe "$work/"
+cp build/x64/Tailswap.exe build/x64/BareCopy.exe build/x64/BareRun.exe build/x64/WindowHide.exe "$work/"
 printf '[Option]\r\nCopyType=2\r\n' >"$work/Tailswap.INI"
 exe=$(wine_path "$work/Tailswap.exe")
 
@@ -118,6 +124,19 @@ per_file() {
   awk -v n="$n" -v t="$m_tail" -v b="$m_bare" -v k="$turns" 'BEGIN {
     printf "%d files, median of %d: Tailswap %.2f ms, BareRun %.2f ms, ratio %.2f\n", n, k, t, b, (b > 0 ? t / b : 0) }'
 }
+
+if [ "$hide_only" = 1 ]; then
+  TAILSWAP_SANDBOX_WM=none bash tests/wine/sandbox.sh up "$no_wm" >/dev/null
+  with=() without=()
+  for turn in 1 2 3; do
+    with+=("$(bash tests/wine/sandbox.sh exec "$sandbox" "$(wine_path "$work/WindowHide.exe")")")
+    without+=("$(bash tests/wine/sandbox.sh exec "$no_wm" "$(wine_path "$work/WindowHide.exe")")")
+  done
+  echo "window hide, ms (five a turn): with twm: ${with[*]} / without a window manager: ${without[*]}"
+  echo "median hide: with twm $(printf '%s\n' "${with[@]}" | tr ' ' '\n' | grep -E '^[0-9]+$' | median) ms," \
+    "without $(printf '%s\n' "${without[@]}" | tr ' ' '\n' | grep -E '^[0-9]+$' | median) ms"
+  exit 0
+fi
 
 if [ "$copy_only" = 0 ]; then
   per_file 100 "$turns"
