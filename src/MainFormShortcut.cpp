@@ -34,8 +34,12 @@ void TMain::CreateShortcut(int folder, const std::string& linkName, const std::s
     // A path the shell cannot hold in MAX_PATH is not written at all rather than cut.
     if (linkPath.size() > MAX_PATH - 1) return;
 
-    link->SetPath(Wide(target).c_str());
-    link->SetIconLocation(Wide(target).c_str(), 0);
-    link->SetWorkingDirectory(Wide(workingFolder).c_str());
-    file->Save(linkPath.c_str(), TRUE);
+    // The user is not told of a failure; the first one ends the attempt.
+    if (FAILED(link->SetPath(Wide(target).c_str()))) return;
+    if (FAILED(link->SetIconLocation(Wide(target).c_str(), 0))) return;
+    if (FAILED(link->SetWorkingDirectory(Wide(workingFolder).c_str()))) return;
+    // A link the shell began but could not finish (a full disk) is removed; one that was there
+    // before is not ours to remove.
+    const bool existed = GetFileAttributesW(linkPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (FAILED(file->Save(linkPath.c_str(), TRUE)) && !existed) DeleteFileW(linkPath.c_str());
 }

@@ -20,9 +20,6 @@ void Append(std::string& out, char32_t c) {
     }
 }
 
-bool IsHigh(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
 std::string Utf8FromUtf16(const std::u16string& text) {
@@ -30,8 +27,8 @@ std::string Utf8FromUtf16(const std::u16string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            c = CombineSurrogates(c, text[i + 1]);
             ++i;
         }
         Append(out, c);
@@ -64,8 +61,8 @@ std::u16string Utf16FromUtf8(const std::string& text) {
             continue;
         }
         if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            out += HighSurrogateOf(c);
+            out += LowSurrogateOf(c);
         } else {
             // A surrogate here is a lone one carried through from Utf8FromUtf16.
             out += static_cast<char16_t>(c);

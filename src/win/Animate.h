@@ -9,6 +9,7 @@ public:
     void Create(Form& form, const Bounds& bounds, HMODULE clipModule, int clipId, int stopFrame);
     void Play();
     void Stop();
+    // For tests.
     bool Playing() const { return playing_; }
     bool ClipOpen() const { return clipOpen_; }
 

@@ -18,9 +18,9 @@ public:
     Bounds GetBounds() const;
     void SetBounds(const Bounds& bounds);
     void SetVisible(bool visible);
-    bool Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+    bool Visible() const { return IsWindowVisible(hwnd_) != FALSE; }  // For tests.
     void SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
-    bool Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+    bool Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }  // For tests.
     void SetText(const std::string& text);
     std::string Text() const;
     void SetFont(HFONT font);

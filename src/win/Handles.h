@@ -37,3 +37,10 @@ private:
 struct DeleteObjectRelease {
     void operator()(HGDIOBJ h) const { DeleteObject(h); }
 };
+
+struct CloseHandleRelease {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+
+// A kernel handle: a file, a mutex.
+using UniqueHandle = Unique<HANDLE, CloseHandleRelease>;

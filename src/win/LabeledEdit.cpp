@@ -2,6 +2,7 @@
 
 #include "AppException.h"
 #include "Application.h"
+#include "Utf.h"
 
 void LabeledEdit::Create(Form& form, const Bounds& b, const std::string& caption) {
     label_.Create(form, {b.left, b.top - kLabelHeight - kLabelSpacing, kLabelWidth, kLabelHeight}, caption, false);
@@ -24,14 +25,14 @@ LRESULT CALLBACK LabeledEdit::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
 LRESULT LabeledEdit::KeyPress(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const auto unit = static_cast<wchar_t>(wParam);
     // The first half of a pair is held back until the second shows which character it is.
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (IsHighSurrogate(unit)) {
         pendingHigh_ = unit;
         return 0;
     }
     const wchar_t high = pendingHigh_;
     pendingHigh_ = 0;
-    const bool pair = high && unit >= 0xDC00 && unit <= 0xDFFF;
-    char32_t key = pair ? 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00) : unit;
+    const bool pair = high && IsLowSurrogate(unit);
+    char32_t key = pair ? CombineSurrogates(high, unit) : unit;
     try {
         OnKeyPress(key);
     } catch (const std::exception& e) {

@@ -10,7 +10,7 @@ public:
     static constexpr int kLabelWidth = 44, kLabelHeight = 12, kLabelSpacing = 3;
 
     void Create(Form& form, const Bounds& bounds, const std::string& caption);
-    Label& EditLabel() { return label_; }
+    Label& EditLabel() { return label_; }  // For tests.
 
     std::function<void()> OnChange;
     // Sees each typed character first, a character beyond the 16-bit range whole (its two

@@ -19,11 +19,12 @@ public:
 
     void SetCaption(const std::string& caption);
     void SetChecked(bool checked);
-    bool Checked() const { return checked_; }
+    bool Checked() const { return checked_; }  // For tests.
     void SetVisible(bool visible);
+    // For tests: whether the item is meant to be shown, its command id and the submenu it
+    // opens, if any.
     bool Visible() const { return visible_; }
     UINT Id() const { return id_; }
-    // The submenu this item opens, if any.
     Menu* Submenu() const { return submenu_.get(); }
 
     std::function<void()> OnClick;

@@ -14,8 +14,8 @@ public:
 
     void Create(Form& form, UINT interval);
     void SetEnabled(bool enabled);
-    bool Enabled() const { return enabled_; }
-    UINT Interval() const { return interval_; }
+    bool Enabled() const { return enabled_; }     // For tests.
+    UINT Interval() const { return interval_; }  // For tests.
 
     std::function<void()> OnTimer;
     void Fire() {

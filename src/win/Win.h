@@ -6,7 +6,8 @@
 // - Controls report events through plain std::function members (OnClick, OnChange, ...), the
 //   form's one window procedure turns raw messages into those calls, and no exception leaves
 //   a window procedure: it goes to the application's exception box.
-// - A method is here because a form calls it.
+// - A method is here because a form calls it. The few that only tests call are marked "For
+//   tests": they read back what a form set and change nothing.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

@@ -6,14 +6,11 @@
 
 #include "Form.h"
 #include "Handles.h"
+#include "LongPath.h"
 #include "Shell.h"
 #include "WinText.h"
 
 namespace {
-
-struct CloseHandleRelease {
-    void operator()(HANDLE h) const { CloseHandle(h); }
-};
 
 // "." and ".." resolved, trailing dots and spaces dropped, as every call would read the path.
 std::wstring FullPath(const std::wstring& path) {
@@ -23,14 +20,6 @@ std::wstring FullPath(const std::wstring& path) {
     std::wstring full(size, L'\0');
     full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
     return full;
-}
-
-// Past MAX_PATH (less room for the 8.3 name CopyFileW and CreateFileW keep free) the calls
-// read only the \\?\ form, which they take as it stands: hence a full path.
-std::wstring ForCall(const std::wstring& full) {
-    if (full.size() < MAX_PATH - 12 || full.compare(0, 4, L"\\\\?\\") == 0) return full;
-    if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC" + full.substr(1);
-    return L"\\\\?\\" + full;
 }
 
 // The file system compares names as CompareStringOrdinal ignoring case does: by the
@@ -53,12 +42,10 @@ void RemoveTemporary(const std::wstring& path) {
 
 namespace {
 
-using FileHandle = Unique<HANDLE, CloseHandleRelease>;
-
 // Attributes only: a file open elsewhere without sharing still tells who it is. A link or a
 // junction is followed to what it reaches; a folder opens as well.
-FileHandle OpenForAttributes(const std::wstring& path) {
-    return FileHandle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+UniqueHandle OpenForAttributes(const std::wstring& path) {
+    return UniqueHandle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
@@ -124,7 +111,7 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
     facts.fullPathKey = Utf8(Folded(full));
     const std::wstring call = ForCall(full);
     // One handle answers all: whether the file is there, what it is, who it is, where it is.
-    const FileHandle file = OpenForAttributes(call);
+    const UniqueHandle file = OpenForAttributes(call);
     if (!file) {
         const DWORD attributes = GetFileAttributesW(call.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -136,7 +123,7 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
         // A name not taken yet: where its folder resolves to, and the name.
         const std::size_t slash = full.find_last_of(L'\\');
         if (slash == std::wstring::npos || slash + 1 >= full.size()) return facts;
-        const FileHandle folder = OpenForAttributes(ForCall(full.substr(0, slash + 1)));
+        const UniqueHandle folder = OpenForAttributes(ForCall(full.substr(0, slash + 1)));
         if (!folder) return facts;
         const std::string folderKey = FinalPathKey(folder.Get());
         if (!folderKey.empty()) {

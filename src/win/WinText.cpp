@@ -3,11 +3,11 @@
 #include "Win.h"
 
 bool FitsAnsiCodePage(char32_t c) {
-    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (IsSurrogate(c)) return false;
     std::wstring text;
     if (c >= 0x10000) {
-        text += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-        text += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        text += static_cast<wchar_t>(HighSurrogateOf(c));
+        text += static_cast<wchar_t>(LowSurrogateOf(c));
     } else {
         text += static_cast<wchar_t>(c);
     }

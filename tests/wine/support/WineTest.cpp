@@ -70,6 +70,30 @@ std::string WindowsPath(const std::string& unixPath) {
     return path;
 }
 
+std::string UnixPath(const std::string& windowsPath) {
+    std::string path = windowsPath.substr(2);
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
+bool UnixShell(const std::string& command) {
+    const std::string dir = SandboxDir();
+    const std::string script = dir + "\\unix-shell.sh", done = dir + "\\unix-shell.rc";
+    DeleteFileW(W(done).c_str());
+    WriteBytes(script, command + "\necho $? > '" + UnixPath(done) + "'\n");
+    {
+        Process start("C:\\windows\\system32\\start.exe", {"/wait", "/unix", "/bin/sh", UnixPath(script)}, dir);
+        start.WaitExit(30000);
+    }
+    for (int i = 0; i < 300 && !Exists(done); ++i) Sleep(10);
+    const bool ok = Exists(done) && ReadBytes(done) == "0\n";
+    DeleteFileW(W(script).c_str());
+    DeleteFileW(W(done).c_str());
+    return ok;
+}
+
 std::string SandboxDir() { return WindowsPath(Env("TAILSWAP_SANDBOX")); }
 
 std::string ProgramPath() { return Env("TAILSWAP_EXE"); }

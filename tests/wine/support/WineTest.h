@@ -25,6 +25,11 @@ std::string WindowTextOf(HWND hwnd);
 std::string SandboxDir();
 // Unix path to Windows path on drive Z:.
 std::string WindowsPath(const std::string& unixPath);
+// Windows path on drive Z: to Unix path (Z:\a\b gives /a/b).
+std::string UnixPath(const std::string& windowsPath);
+// Runs a Unix shell command through Wine's start /unix, as the sandbox's user (root in CI: it may
+// mount); true when it exits 0.
+bool UnixShell(const std::string& command);
 // The program under test (TAILSWAP_EXE).
 std::string ProgramPath();
 

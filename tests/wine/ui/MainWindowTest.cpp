@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "AppException.h"
+#include "Application.h"
 #include "UiFixture.h"
 #include "WineTest.h"
 #include "resource.h"
@@ -184,6 +185,78 @@ TEST_F(MainWindow, BothWindowsCarryTheProgramIcon) {
         EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(form->Handle(), WM_GETICON, ICON_BIG, 0)), bigIcon);
         EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(form->Handle(), WM_GETICON, ICON_SMALL, 0)), smallIcon);
     }
+}
+
+// Makes the shell hand every address of `scheme` to a command that writes it into `file`, for the
+// life of the object.
+class AddressRecorder {
+public:
+    AddressRecorder(const std::string& scheme, const std::string& file) {
+        const std::wstring key = L"Software\\Classes\\" + wt::W(scheme) + L"\\shell\\open\\command";
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        DWORD size = sizeof(old_);
+        hadOld_ = RegQueryValueExW(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old_), &size) == 0;
+        const std::wstring command = L"C:\\windows\\system32\\cmd.exe /c echo %1>\"" + wt::W(file) + L"\"";
+        RegSetValueExW(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    }
+    ~AddressRecorder() {
+        if (hadOld_) {
+            RegSetValueExW(key_, nullptr, 0, REG_SZ, reinterpret_cast<BYTE*>(old_),
+                           static_cast<DWORD>((lstrlenW(old_) + 1) * sizeof(wchar_t)));
+        } else {
+            RegDeleteValueW(key_, nullptr);
+        }
+        RegCloseKey(key_);
+    }
+    AddressRecorder(const AddressRecorder&) = delete;
+    AddressRecorder& operator=(const AddressRecorder&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    wchar_t old_[1024] = L"";
+    bool hadOld_ = false;
+};
+
+// A left click with the mouse in the middle of `control`, as the system delivers it.
+void ClickWithTheMouse(const Control& control) {
+    RECT r;
+    GetWindowRect(control.Handle(), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// What the recorder wrote, without the line end; empty after `ms` without it.
+std::string RecordedAddress(const std::string& file, DWORD ms) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        TheApp().ProcessMessages();
+        std::string text = wt::Exists(file) ? wt::ReadBytes(file) : std::string();
+        if (!text.empty() && text.back() == '\n') {
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+            return text;
+        }
+        Sleep(50);
+    }
+    return std::string();
+}
+
+TEST_F(MainWindow, AClickOnEachLinkHandsItsAddressToTheShell) {
+    const std::string dir = wt::NewTestFolder();
+    const AddressRecorder web("https", dir + "\\web.txt"), mail("mailto", dir + "\\mail.txt");
+    Start("");
+    SetForegroundWindow(main->Handle());
+    const std::string webAddress = main->Label3.Text().substr(1, main->Label3.Text().size() - 2);
+    const std::string mailAddress = main->Label4.Text().substr(1, main->Label4.Text().size() - 2);
+
+    ClickWithTheMouse(main->Label3);
+    EXPECT_EQ(RecordedAddress(dir + "\\web.txt", 20000), webAddress);
+    ClickWithTheMouse(main->Label4);
+    EXPECT_EQ(RecordedAddress(dir + "\\mail.txt", 20000), "mailto:" + mailAddress);
+    EXPECT_TRUE(IsWindow(main->Handle()));
 }
 
 TEST_F(MainWindow, TheCloseButtonSavesAndCloses) {

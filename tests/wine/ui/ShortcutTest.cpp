@@ -153,6 +153,36 @@ TEST_F(Shortcut, ALinkPathBeyond259CharactersIsNotWritten) {
     EXPECT_TRUE(IsWindow(main->Handle()));
 }
 
+TEST_F(Shortcut, ASaveRefusedByAReadOnlyFolderLeavesNoLinkNoBoxAndTheProgramGoesOn) {
+    const std::string readOnly = wt::NewTestFolder() + "\\read-only";
+    wt::MakeDirectory(readOnly);
+    const std::string unixPath = wt::UnixPath(readOnly);
+    // Root ignores file modes: only a read-only mount makes the file system refuse.
+    ASSERT_TRUE(wt::UnixShell("mount --bind '" + unixPath + "' '" + unixPath + "' && mount -o remount,bind,ro '" +
+                              unixPath + "'"))
+        << "cannot mount " << unixPath << " read-only";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { wt::UnixShell("umount '" + path + "'"); }
+    } unmount{unixPath};
+    const HANDLE probe =
+        CreateFileW(wt::W(readOnly + "\\probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "the folder takes new files";
+
+    const DesktopRedirect redirect(readOnly);
+    ASSERT_TRUE(wt::SamePath(SpecialFolderPath(main->Handle(), CSIDL_DESKTOPDIRECTORY), readOnly))
+        << "the shell does not follow the redirect";
+    {
+        wt::DialogAnswerer answerer(0, IDOK);
+        Click(main->DeskTop_set);
+        EXPECT_TRUE(answerer.Seen().empty()) << "a box was shown: " << answerer.Seen()[0].text;
+    }
+    EXPECT_TRUE(LinksIn(readOnly).empty());
+    ASSERT_TRUE(IsWindow(main->Handle()));
+    Click(main->Copy_chg);
+    EXPECT_EQ(main->CopyType, 2) << "the next click is handled";
+}
+
 TEST_F(Shortcut, FilesSentThroughTheLinkAreConvertedAndTheProgramCloses) {
     const std::string dir = wt::NewTestFolder();
     const std::string exe = dir + "\\Tailswap.exe";
