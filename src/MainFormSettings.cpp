@@ -4,7 +4,7 @@
 #include <shlobj.h>
 
 #include "Application.h"
-#include "FileExt.h"
+#include "FilePath.h"
 #include "IniFile.h"
 #include "MainForm.h"
 #include "WinText.h"

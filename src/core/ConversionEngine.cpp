@@ -1,7 +1,7 @@
 #include "ConversionEngine.h"
 
 #include "CommandLine.h"
-#include "FileExt.h"
+#include "FilePath.h"
 
 namespace {
 
@@ -168,13 +168,19 @@ void ConversionEngine::ChangeExt(const std::string& path) {
     const std::vector<std::string> sourceKeys = SamenessKeys(source);
     const FileFacts targetFacts = files_.Inspect(target);
     std::vector<std::string> targetKeys = SamenessKeys(targetFacts);
-    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere: a file
-    // copied onto itself; a second source that would overwrite the first one's copy; a named
-    // file that another source's copy would overwrite; a copy made by this batch taken as a
-    // source. A file named twice (a short name beside its long name, a hard link beside its
-    // file) is handled once.
-    const bool same = AnyIn(sourceKeys, handled_) || AnyIn(sourceKeys, written_) || Shares(sourceKeys, targetKeys) ||
-                      AnyIn(targetKeys, written_) || AnyIn(targetKeys, named_);
+    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere:
+    const bool same =
+        // a file named twice (a short name beside its long name, a hard link beside its file),
+        // handled once;
+        AnyIn(sourceKeys, handled_) ||
+        // a copy made by this batch, taken as a source;
+        AnyIn(sourceKeys, written_) ||
+        // a file copied onto itself;
+        Shares(sourceKeys, targetKeys) ||
+        // a second source whose copy would overwrite the first one's;
+        AnyIn(targetKeys, written_) ||
+        // a named file that another source's copy would overwrite.
+        AnyIn(targetKeys, named_);
     // The program would write its settings over the copy, or the copy over the program.
     const bool own = AnyIn(targetKeys, own_);
     // Where the file system cannot say which file a name reaches, an existing target may be

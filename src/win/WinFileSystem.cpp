@@ -104,7 +104,11 @@ std::string WinFileSystem::Identity(HANDLE file, const std::wstring& path) {
     auto serial = volumeSerials_.find(volume);
     if (serial == volumeSerials_.end()) {
         DWORD number = 0;
-        if (!GetVolumeInformationW(root, nullptr, 0, &number, nullptr, nullptr, nullptr, 0)) return std::string();
+        // Through the open file: asked by its root, Wine opens the volume's device and, where it
+        // may not read it, prints a notice on the user's terminal.
+        if (!GetVolumeInformationByHandleW(file, nullptr, 0, &number, nullptr, nullptr, nullptr, 0)) {
+            return std::string();
+        }
         serial = volumeSerials_.emplace(volume, number).first;
     }
     char text[32];

@@ -1,6 +1,6 @@
 #include "FakeFileSystem.h"
 
-#include "FileExt.h"
+#include "FilePath.h"
 #include "Utf.h"
 
 namespace {
