@@ -15,7 +15,8 @@ public:
     virtual void ShowBusy(bool busy) = 0;
     virtual void ProcessMessages() = 0;
     virtual void Wait(unsigned milliseconds) = 0;
-    virtual void CloseMainWindow() = 0;
+    // Asks for the window to close once no batch is in progress or waiting; the window decides.
+    virtual void RequestClose() = 0;
 };
 
 struct Pacing {
@@ -42,17 +43,37 @@ public:
     // command-line run to start.
     bool TakeCommandLine(const std::vector<std::string>& args);
 
-    // Converts the taken command-line paths, then closes the main window.
+    // Converts the taken command-line paths, then every batch that is waiting, then asks for
+    // the close: from that point on it takes no more hand-overs.
     void RunCommandLine();
     // Converts dropped paths; the window stays open.
     void RunDrop(const std::vector<std::string>& paths);
 
+    // False once past the point of no more intake (the last batch done, the window closing): a
+    // later start must then run its paths itself.
+    bool TakesHandOvers() const { return !closing_; }
+    enum class HandOver {
+        Queued,   // converted after the batch in progress, or by RunWaiting
+        NoPaths,  // nothing to convert: the window is what the start asked for
+    };
+    // Takes the arguments another start of the program hands over, by the command line's rules,
+    // while TakesHandOvers. They wait as one batch, together with other handed-over paths that
+    // have not begun; nothing runs from here, since the start that sent them awaits the answer.
+    HandOver TakeHandedOver(const std::vector<std::string>& args);
+    // Converts the batches waiting, unless a batch is in progress (which converts them itself).
+    void RunWaiting();
+    // No more hand-overs: the window is closing.
+    void StopIntake() { closing_ = true; }
+
     bool Running() const { return running_; }
+    // No batch in progress and none waiting.
+    bool Idle() const { return !running_ && pending_.empty(); }
 
 private:
     struct Job {
         bool commandLine;
         std::vector<std::string> paths;
+        bool handedOver = false;
     };
 
     void Submit(Job job);
@@ -67,6 +88,7 @@ private:
     FileSystem& files_;
     Pacing pacing_;
     bool running_ = false;
+    bool closing_ = false;
     std::deque<Job> pending_;
 
     // Fixed at the start of a batch.

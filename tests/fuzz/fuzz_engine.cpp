@@ -53,7 +53,7 @@ public:
         else files_.AddFile(path_, "appeared");
     }
     void Wait(unsigned) override {}
-    void CloseMainWindow() override {}
+    void RequestClose() override {}
     std::set<std::string> byTheTest;
 
 private:
