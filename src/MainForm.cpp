@@ -6,12 +6,9 @@
 #include "Application.h"
 #include "InstanceGuard.h"
 #include "MainFormLayout.h"
-#include "MaskForm.h"
 #include "Shell.h"
 #include "WinText.h"
 #include "resource.h"
-
-TMain* Main = nullptr;
 
 namespace L = MainFormLayout;
 
@@ -28,10 +25,11 @@ std::string LoadResourceString(UINT id) {
 TMain::TMain() : engine_(*this, *this, files_) {}
 
 void TMain::Create() {
-    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr);
+    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr, IDI_TAILSWAP);
     CreateControls();
     CreateMenu();
     FormCreate();
+    Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, L::FontFace, L::FontHeight);
     AcceptHandOvers(Handle());
 }
 
@@ -87,6 +85,7 @@ void TMain::CreateMenu() {
 
 void TMain::FormCreate() {
     LoadSettings();
+    engine_.SetOwnFiles(OwnFiles());
     Label6.SetCaption(std::string());
     Timer1.SetEnabled(false);
     Animate1.SetVisible(false);
@@ -158,7 +157,7 @@ void TMain::Copy_chgClick() {
 }
 
 void TMain::Mask_setClick() {
-    Mask->ShowModal();
+    Mask.ShowModal();
     RefreshSlotItems();
 }
 

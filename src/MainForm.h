@@ -7,6 +7,7 @@
 #include "ConversionState.h"
 #include "Form.h"
 #include "Label.h"
+#include "MaskForm.h"
 #include "Menu.h"
 #include "Picture.h"
 #include "Timer.h"
@@ -37,6 +38,8 @@ public:
     MenuItem Menu_op1, Mask_set, N2, Mask1, Mask2, Mask3, Mask4, Mask5;
     MenuItem Menu_op2, Move_chg, Copy_chg;
     MenuItem N1, DeskTop_set, SendTo_set;
+    // The slot dialog, over this window.
+    TMask Mask;
 
     void FormCreate();
     void Button1Click() { Close(); }
@@ -58,9 +61,14 @@ public:
     void RefreshSlotItems();
     MenuItem* SlotItem(int n);
 
-    std::string SettingsPath() const;
+    // Where the settings are read and written: beside the program, or the user's own copy
+    // where the program's folder cannot be written.
+    std::string SettingsPath() const { return settingsPath_; }
     void LoadSettings();
     void SaveSettings();
+    void SaveSettingsTo(const std::string& path);
+    // The program and its settings files, which no conversion may replace.
+    std::vector<std::string> OwnFiles() const;
 
     void CreateShortcut(int folder, const std::string& linkName, const std::string& target,
                         const std::string& workingFolder);
@@ -71,6 +79,7 @@ public:
     void ProcessMessages() override;
     void Wait(unsigned milliseconds) override;
     void RequestClose() override;
+    void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) override;
 
 protected:
     void FormShow() override;
@@ -88,11 +97,10 @@ private:
     WinFileSystem files_{this};
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
+    std::string settingsPath_;
     // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
     Timer handOverTimer_;
     // A close asked for during a run (by the user or by the run's own end) waits for every batch
     // in progress or waiting: the sources are only recycled at a batch's end.
     bool closeAfterRun_ = false;
 };
-
-extern TMain* Main;

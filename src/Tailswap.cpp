@@ -1,5 +1,5 @@
-// The program entry: one instance per program file name, then the two windows and the loop. A
-// later start hands its arguments to the instance and ends.
+// The program entry: one instance per program file name, then the main window (which builds its
+// slot dialog) and the loop. A later start hands its arguments to the instance and ends.
 #include <optional>
 
 #include "AppException.h"
@@ -7,7 +7,6 @@
 #include "CommandLine.h"
 #include "InstanceGuard.h"
 #include "MainForm.h"
-#include "MaskForm.h"
 
 namespace {
 
@@ -47,14 +46,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     try {
         app.SetTitle("Tailswap");
         TMain main;
-        Main = &main;
         main.Create();
-        TMask mask;
-        Mask = &mask;
-        mask.Create(main.Handle());
         app.Run();
-        Mask = nullptr;
-        Main = nullptr;
     } catch (const std::exception& e) {
         app.ShowException(e);
     } catch (...) {

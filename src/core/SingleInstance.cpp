@@ -43,16 +43,30 @@ bool IsOnlyInstance(GuardCreation creation, GuardWait wait) {
     return false;
 }
 
-std::u16string EncodeHandOver(const HandOverMessage& message) {
+std::string EncodeHandOver(const HandOverMessage& message) {
     std::u16string units = Utf16FromUtf8(message.program) + u'\0' + Utf16FromUtf8(message.claim) + u'\0';
     for (const std::string& arg : message.args) units += Utf16FromUtf8(arg) + u'\0';
     units += u'\0';
-    return units;
+    const std::size_t count = units.size() * 2;
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((count >> shift) & 0xFF);
+    for (char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
 }
 
-std::optional<HandOverMessage> DecodeHandOver(const void* bytes, std::size_t size) {
-    if (!bytes || size % 2 != 0 || size > kHandOverMaxBytes) return std::nullopt;
-    const auto* b = static_cast<const unsigned char*>(bytes);
+std::optional<HandOverMessage> DecodeHandOver(const void* data, std::size_t size) {
+    if (!data || size < 4 || size > kHandOverMaxBytes) return std::nullopt;
+    const auto* b = static_cast<const unsigned char*>(data);
+    const std::size_t count = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::size_t>(b[3]) << 24);
+    if (count % 2 != 0 || count > size - 4 || size - 4 - count >= 8) return std::nullopt;
+    for (std::size_t i = 4 + count; i < size; ++i) {
+        if (b[i] != 0) return std::nullopt;
+    }
+    b += 4;
+    size = count;
     std::vector<std::u16string> texts;
     std::u16string text;
     std::size_t i = 0;

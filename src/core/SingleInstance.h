@@ -25,11 +25,13 @@ enum class GuardWait {
 // for the instance keeps the mutex in existence after the instance has gone.
 bool IsOnlyInstance(GuardCreation creation, GuardWait wait);
 
-// The message a later start sends to the running instance, as UTF-16 code units: the program's
-// file name (so that only the instance of that name takes it), the name of the claim that makes
-// the taking happen exactly once, then the start's arguments; each text ended by a NUL, one more
-// NUL after the last. The arguments are split by the command-line rules and those naming a file
-// are full paths, since the instance's current folder is not the sender's.
+// The message a later start sends to the running instance: the byte count of what follows (four
+// bytes, least significant first), then UTF-16 code units: the program's file name (so that only
+// the instance of that name takes it), the name of the claim that makes the taking happen exactly
+// once, then the start's arguments; each text ended by a NUL, one more NUL after the last. The
+// arguments are split by the command-line rules and those naming a file are full paths, since the
+// instance's current folder is not the sender's. The count tells a cut message from a whole one
+// even where the system pads the data with zeros (Wine does, from a 64-bit to a 32-bit process).
 struct HandOverMessage {
     std::string program;
     std::string claim;
@@ -40,11 +42,12 @@ struct HandOverMessage {
 // hurt the instance to read.
 constexpr std::size_t kHandOverMaxBytes = 512u << 10;
 
-std::u16string EncodeHandOver(const HandOverMessage& message);
+std::string EncodeHandOver(const HandOverMessage& message);
 
-// Reads untrusted bytes: nothing unless they are whole code units, within the bound, a list of
-// non-empty texts ended exactly at the last byte, with a claim name of the sender's making and
-// every argument that names a file a full path.
+// Reads untrusted bytes: nothing unless they are within the bound, a list of non-empty texts of
+// whole code units ended exactly where the count says (after which only fewer than eight zero
+// bytes of padding may follow), with a claim name of the sender's making and every argument that
+// names a file a full path.
 std::optional<HandOverMessage> DecodeHandOver(const void* bytes, std::size_t size);
 
 // A drive and its root, or a share: a path that names the same file whatever the process's

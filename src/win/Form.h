@@ -50,8 +50,9 @@ public:
     UINT AddTimer(Timer& timer);
 
 protected:
+    // `iconId`: the icon resource shown in the caption and the task bar; 0 for none.
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
-                    int fontHeight, HWND owner);
+                    int fontHeight, HWND owner, int iconId);
     void SetMenu(MainMenu& menu);
 
     virtual void FormShow() {}
@@ -65,6 +66,7 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    void SetIcon(HINSTANCE instance, int iconId);
     Control* ControlByHandle(HWND hwnd) const;
     void FitClientArea();
     void FocusFirstControl();

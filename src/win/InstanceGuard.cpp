@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Application.h"
 #include "CommandLine.h"
+#include "FilePath.h"
 #include "SingleInstance.h"
 #include "WinText.h"
 
@@ -81,9 +83,10 @@ DWORD Elapsed(DWORD since) { return GetTickCount() - since; }
 
 }  // namespace
 
-InstanceGuard::InstanceGuard(const std::wstring& name) {
+InstanceGuard::InstanceGuard(const std::string& utf8Name) {
     // The kernel keeps object names in UTF-16, so this is the same object an ANSI call of the
     // same name would open. Asked for ownership at creation, given it only when it is new.
+    const std::wstring name = Wide(utf8Name);
     mutex_ = CreateMutexW(nullptr, TRUE, name.c_str());
     const GuardCreation creation = !mutex_ ? GuardCreation::Failed
                                    : GetLastError() == ERROR_ALREADY_EXISTS ? GuardCreation::AlreadyThere
@@ -105,23 +108,11 @@ bool InstanceGuard::TakeWithin(DWORD ms) {
     return first_;
 }
 
-std::wstring InstanceGuard::NameOfThisProgram() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const std::size_t slash = path.find_last_of(L"\\:");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
+std::string InstanceGuard::NameOfThisProgram() { return ExtractFileName(TheApp().ExeName()); }
 
 HandOverResult HandOverToInstance(InstanceGuard& guard, const std::vector<std::string>& args, DWORD limitMs) {
     HandOverMessage message;
-    message.program = Utf8(InstanceGuard::NameOfThisProgram());
+    message.program = InstanceGuard::NameOfThisProgram();
     for (const std::string& arg : args) message.args.push_back(FullPath(arg));
 
     const DWORD start = GetTickCount();
@@ -132,9 +123,8 @@ HandOverResult HandOverToInstance(InstanceGuard& guard, const std::vector<std::s
             Claim claim(HandOverClaimName(GetCurrentProcessId(), serial++));
             if (!claim) continue;
             message.claim = claim.Name();
-            const std::u16string units = EncodeHandOver(message);
-            COPYDATASTRUCT data{kHandOverKind, static_cast<DWORD>(units.size() * sizeof(char16_t)),
-                                const_cast<char16_t*>(units.data())};
+            std::string bytes = EncodeHandOver(message);
+            COPYDATASTRUCT data{kHandOverKind, static_cast<DWORD>(bytes.size()), bytes.data()};
             // Without paths the instance comes to the front, which Windows allows it only when
             // the start the user made lends it that right.
             DWORD pid = 0;
@@ -169,6 +159,6 @@ bool HandOverRequest::Claim() const {
 std::optional<HandOverRequest> ReadHandOver(ULONG_PTR kind, const void* data, std::size_t bytes) {
     if (kind != kHandOverKind) return std::nullopt;
     std::optional<HandOverMessage> message = DecodeHandOver(data, bytes);
-    if (!message || message->program != Utf8(InstanceGuard::NameOfThisProgram())) return std::nullopt;
+    if (!message || message->program != InstanceGuard::NameOfThisProgram()) return std::nullopt;
     return HandOverRequest{std::move(message->claim), std::move(message->args)};
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -136,7 +137,8 @@ TEST_F(InstanceGuard, ASecondStartOfTheSameNameHandsItsFilesToTheRunningInstance
         wt::Process second(dir + copy, {dir + file}, dir);
         EXPECT_EQ(second.WaitExit(kStart), 0) << copy;
     }
-    EXPECT_TRUE(Within(kStart, [&] { return Exists(dir + "\\a.Bak") && Exists(dir + "\\b.Bak"); }));
+    // A copy is there before its bytes are: wait for those.
+    EXPECT_TRUE(Within(kStart, [&] { return ReadBytes(dir + "\\a.Bak") == "alpha" && ReadBytes(dir + "\\b.Bak") == "beta"; }));
     EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "alpha");
     EXPECT_EQ(ReadBytes(dir + "\\b.Bak"), "beta");
     EXPECT_FALSE(Exists(dir + "\\two\\Tailswap.INI")) << "the second start must not get as far as a window";
@@ -359,7 +361,7 @@ TEST_F(HandOver, AStartWhileTheSlotDialogIsOpenIsConvertedAfterItWithTheSlotInFo
     const HWND change = ChildWithText(dialog, "変更");
     ASSERT_NE(change, nullptr);
     PostMessageW(change, BM_CLICK, 0, 0);
-    EXPECT_TRUE(Within(kStart, [&] { return Exists(dir + "\\s1.Old"); }));
+    EXPECT_TRUE(Within(kStart, [&] { return ReadBytes(dir + "\\s1.Old") == "s 1"; }));
     EXPECT_EQ(ReadBytes(dir + "\\s0.Old"), "s 0");
     EXPECT_EQ(ReadBytes(dir + "\\s1.Old"), "s 1");
     EXPECT_FALSE(IsWindowVisible(dialog));
@@ -419,10 +421,14 @@ TEST_F(HandOver, AnInstanceThatNeitherTakesNorEndsLeavesTheLaterStartTellingHowM
 std::string Units(const std::wstring& text) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
-std::string List(const std::vector<std::wstring>& texts) {
+// A list of texts as the program sends it: the count of its bytes first.
+std::string List(const std::vector<std::wstring>& texts, bool terminated = true) {
     std::string bytes;
     for (const std::wstring& t : texts) bytes += Units(t) + std::string(2, '\0');
-    return bytes + std::string(2, '\0');
+    bytes += std::string(2, '\0');
+    if (!terminated) bytes.resize(bytes.size() - 4);
+    const auto count = static_cast<std::uint32_t>(bytes.size());
+    return std::string(reinterpret_cast<const char*>(&count), 4) + bytes;
 }
 
 LRESULT Send(HWND window, const std::string& bytes) {
@@ -449,16 +455,15 @@ TEST_F(HandOver, AGarbledHandOverMessageIsIgnoredAndTouchesNoFile) {
     const std::string good = List({L"Tailswap.exe", claim, path});
     // Wine itself ends a process that is sent 2 MB or more by WM_COPYDATA, whatever the kind,
     // before its window procedure sees it; 1 MB is the most that shows the program's own bound.
-    std::string oneMegabyte = List({L"Tailswap.exe", claim});
-    oneMegabyte.resize(oneMegabyte.size() - 2);
-    while (oneMegabyte.size() < 1u << 20) oneMegabyte += Units(path) + std::string(2, '\0');
-    oneMegabyte += std::string(2, '\0');
-
+    std::vector<std::wstring> many = {L"Tailswap.exe", claim};
+    while (many.size() * (path.size() + 1) * 2 < 1u << 20) many.push_back(path);
+    const std::string oneMegabyte = List(many);
     const std::pair<const char*, std::string> garbage[] = {
         {"an odd byte count", good + 'x'},
-        {"no terminator", good.substr(0, good.size() - 4)},
+        {"no terminator", List({L"Tailswap.exe", claim, path}, false)},
+        {"cut short", good.substr(0, good.size() - 6)},
         {"a list with an empty first entry", List({L"", L"Tailswap.exe", claim, path})},
-        {"the path list starting with an empty entry", std::string(2, '\0') + good},
+        {"the path list starting with an empty entry", List({L"Tailswap.exe", claim, L"", path})},
         {"another program's name", List({L"Other.exe", claim, path})},
         {"1 MB, a well-formed list above the bound", oneMegabyte},
     };

@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "Application.h"
-#include "FileExt.h"
+#include "FilePath.h"
 #include "MainForm.h"
-#include "MaskForm.h"
 #include "WineTest.h"
 
 namespace {
@@ -42,20 +41,13 @@ protected:
         wt::EmptyTrash();
         DeleteFileW(wt::W(ChangeFileExt(TheApp().ExeName(), "INI")).c_str());
         main = std::make_unique<ProbeMain>();
-        Main = main.get();
         main->Create();
         main->Timer1.SetEnabled(false);
-        mask = std::make_unique<TMask>();
-        Mask = mask.get();
-        mask->Create(main->Handle());
         main->Show();
         TheApp().ProcessMessages();
     }
     void TearDown() override {
-        mask.reset();
         main.reset();
-        Main = nullptr;
-        Mask = nullptr;
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message != WM_QUIT) DispatchMessageW(&msg);
@@ -70,7 +62,6 @@ protected:
     }
     std::string dir;
     std::unique_ptr<ProbeMain> main;
-    std::unique_ptr<TMask> mask;
 };
 
 TEST_F(CloseDoor, TheRunsCloseRequestLeavesTheWindowOpenUntilTheRunHasEndedThenGoesThroughTheDoor) {

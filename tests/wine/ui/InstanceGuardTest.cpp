@@ -37,21 +37,21 @@ private:
 
 void OnAnotherThread(std::function<void()> body) { Thread(std::move(body)).Join(); }
 
-bool FirstElsewhere(const std::wstring& name) {
+bool FirstElsewhere(const std::string& name) {
     bool first = false;
     OnAnotherThread([&] { first = InstanceGuard(name).First(); });
     return first;
 }
 
 TEST(InstanceGuardObject, OnlyTheFirstHolderOfANameRunsUntilItIsGone) {
-    const std::wstring name = L"TailswapGuardTest-" + std::to_wstring(GetCurrentProcessId());
+    const std::string name = "TailswapGuardTest-" + std::to_string(GetCurrentProcessId());
     auto first = std::make_unique<InstanceGuard>(name);
     EXPECT_TRUE(first->First());
     EXPECT_FALSE(FirstElsewhere(name));
-    EXPECT_TRUE(FirstElsewhere(name + L"-other")) << "another name is another instance";
+    EXPECT_TRUE(FirstElsewhere(name + "-other")) << "another name is another instance";
     EXPECT_FALSE(FirstElsewhere(name)) << "a second start's ending does not free the name";
     // A later start that waits keeps the name in existence; it is free all the same.
-    const HANDLE waiting = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+    const HANDLE waiting = OpenMutexW(SYNCHRONIZE, FALSE, std::wstring(name.begin(), name.end()).c_str());
     ASSERT_NE(waiting, nullptr);
     first.reset();
     EXPECT_TRUE(FirstElsewhere(name)) << "free again once the first has gone";
@@ -59,7 +59,7 @@ TEST(InstanceGuardObject, OnlyTheFirstHolderOfANameRunsUntilItIsGone) {
 }
 
 TEST(InstanceGuardObject, ALaterStartTakesTheNameWhenTheHolderLetsGoOrEndsWithoutDoingSo) {
-    const std::wstring name = L"TailswapGuardWait-" + std::to_wstring(GetCurrentProcessId());
+    const std::string name = "TailswapGuardWait-" + std::to_string(GetCurrentProcessId());
     for (bool letsGo : {true, false}) {
         SCOPED_TRACE(letsGo ? "the holder lets go" : "the holder's thread ends holding it");
         const HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -94,8 +94,17 @@ TEST(InstanceGuardObject, ALaterStartTakesTheNameWhenTheHolderLetsGoOrEndsWithou
     }
 }
 
+TEST(InstanceGuardObject, ANameBeyondAsciiIsTheKernelObjectOfItsUtf16Spelling) {
+    const std::string suffix = "-" + std::to_string(GetCurrentProcessId());
+    const InstanceGuard guard("拡張子変換😀" + suffix);
+    ASSERT_TRUE(guard.First());
+    const HANDLE same = OpenMutexW(SYNCHRONIZE, FALSE, (L"拡張子変換😀" + std::wstring(suffix.begin(), suffix.end())).c_str());
+    EXPECT_NE(same, nullptr);
+    if (same) CloseHandle(same);
+}
+
 TEST(InstanceGuardObject, IsNamedAfterTheProgramFileWithoutItsFolder) {
-    EXPECT_EQ(InstanceGuard::NameOfThisProgram(), L"ui_tests.exe");
+    EXPECT_EQ(InstanceGuard::NameOfThisProgram(), "ui_tests.exe");
 }
 
 }  // namespace
