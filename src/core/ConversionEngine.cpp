@@ -86,6 +86,30 @@ void ConversionEngine::RunCommandLine() {
 
 void ConversionEngine::RunDrop(const std::vector<std::string>& paths) { Submit({false, paths}); }
 
+ConversionEngine::HandOver ConversionEngine::TakeHandedOver(const std::vector<std::string>& args) {
+    std::vector<std::string> paths;
+    for (const std::string& arg : args) {
+        if (LooksLikePath(arg)) paths.push_back(arg);
+    }
+    if (paths.empty()) return HandOver::NoPaths;
+    // Starts at nearly the same moment are mostly one selection opened at once: one batch keeps
+    // its rules (no copy overwriting another named file's copy) across them, and asks once.
+    if (!pending_.empty() && pending_.back().handedOver) {
+        std::vector<std::string>& waiting = pending_.back().paths;
+        waiting.insert(waiting.end(), paths.begin(), paths.end());
+    } else {
+        pending_.push_back({false, std::move(paths), true});
+    }
+    return HandOver::Queued;
+}
+
+void ConversionEngine::RunWaiting() {
+    if (running_) return;
+    running_ = true;
+    RunPending();
+    running_ = false;
+}
+
 void ConversionEngine::Submit(Job job) {
     if (running_) {
         pending_.push_back(std::move(job));
@@ -108,10 +132,11 @@ void ConversionEngine::RunPending() {
 void ConversionEngine::RunJob(const Job& job) {
     ConvertBatch(job.paths);
     if (!job.commandLine) return;
-    // Drops that came in meanwhile are still converted before the program ends.
+    // Drops and hand-overs that came in meanwhile are still converted before the program ends.
     RunPending();
+    closing_ = true;
     host_.Wait(pacing_.beforeClose);
-    host_.CloseMainWindow();
+    host_.RequestClose();
 }
 
 void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {

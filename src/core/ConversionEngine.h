@@ -34,7 +34,8 @@ public:
     virtual void ShowBusy(bool busy) = 0;
     virtual void ProcessMessages() = 0;
     virtual void Wait(unsigned milliseconds) = 0;
-    virtual void CloseMainWindow() = 0;
+    // Asks for the window to close once no batch is in progress or waiting; the window decides.
+    virtual void RequestClose() = 0;
     // Once after a batch that left named files unconverted, in the order they were named.
     virtual void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) = 0;
 };
@@ -63,12 +64,31 @@ public:
     // command-line run to start.
     bool TakeCommandLine(const std::vector<std::string>& args);
 
-    // Converts the taken command-line paths, then closes the main window.
+    // Converts the taken command-line paths, then every batch that is waiting, then asks for
+    // the close: from that point on it takes no more hand-overs.
     void RunCommandLine();
     // Converts dropped paths; the window stays open.
     void RunDrop(const std::vector<std::string>& paths);
 
+    // False once past the point of no more intake (the last batch done, the window closing): a
+    // later start must then run its paths itself.
+    bool TakesHandOvers() const { return !closing_; }
+    enum class HandOver {
+        Queued,   // converted after the batch in progress, or by RunWaiting
+        NoPaths,  // nothing to convert: the window is what the start asked for
+    };
+    // Takes the arguments another start of the program hands over, by the command line's rules,
+    // while TakesHandOvers. They wait as one batch, together with other handed-over paths that
+    // have not begun; nothing runs from here, since the start that sent them awaits the answer.
+    HandOver TakeHandedOver(const std::vector<std::string>& args);
+    // Converts the batches waiting, unless a batch is in progress (which converts them itself).
+    void RunWaiting();
+    // No more hand-overs: the window is closing.
+    void StopIntake() { closing_ = true; }
+
     bool Running() const { return running_; }
+    // No batch in progress and none waiting.
+    bool Idle() const { return !running_ && pending_.empty(); }
 
     // Files that no copy may replace, whatever name a batch reaches them by: the program and
     // its settings files.
@@ -78,6 +98,7 @@ private:
     struct Job {
         bool commandLine;
         std::vector<std::string> paths;
+        bool handedOver = false;
     };
 
     void Submit(Job job);
@@ -94,6 +115,7 @@ private:
     FileSystem& files_;
     Pacing pacing_;
     bool running_ = false;
+    bool closing_ = false;
     std::deque<Job> pending_;
     std::vector<std::string> ownFiles_;
 

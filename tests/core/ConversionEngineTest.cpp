@@ -16,6 +16,7 @@ class FakeHost : public RunHost {
 public:
     std::vector<std::string> log;
     std::function<void()> onMessages;  // what arrives while the engine lets messages through
+    std::function<void()> onWait;      // what the test looks at during each wait
 
     void ShowProgress(const std::string& text) override { log.push_back("progress " + text); }
     void ShowBusy(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
@@ -25,8 +26,11 @@ public:
         onMessages = nullptr;
         handler();
     }
-    void Wait(unsigned ms) override { log.push_back("wait " + std::to_string(ms)); }
-    void CloseMainWindow() override { log.push_back("close"); }
+    void Wait(unsigned ms) override {
+        log.push_back("wait " + std::to_string(ms));
+        if (onWait) onWait();
+    }
+    void RequestClose() override { log.push_back("close"); }
     void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) override {
         log.push_back("skips " + std::to_string(converted) + " of " + std::to_string(named));
         reports.push_back(skipped);
@@ -157,6 +161,63 @@ TEST_F(Engine, TheStartupRunDuringADropRunsAfterItAndCloses) {
     engine.RunDrop({"C:\\d\\a.txt"});
     EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
     EXPECT_EQ(host.log.back(), "close");
+}
+
+TEST_F(Engine, HandedOverPathsRunAfterTheCommandLineBatchAndBeforeTheCloseRequest) {
+    ASSERT_TRUE(engine.TakeCommandLine({"C:\\d\\a.txt"}));
+    files.AddFile("C:\\d\\e.txt", "e");
+    host.onMessages = [&] {
+        EXPECT_EQ(engine.TakeHandedOver({"-x", "C:\\d\\b.doc", "b.doc"}), ConversionEngine::HandOver::Queued);
+        EXPECT_EQ(engine.TakeHandedOver({"C:\\d\\e.txt"}), ConversionEngine::HandOver::Queued);
+    };
+    // From the wait before the close on, a later start must run its paths itself.
+    std::vector<bool> takesDuringWaits;
+    host.onWait = [&] { takesDuringWaits.push_back(engine.TakesHandOvers()); };
+    engine.RunCommandLine();
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc", "C:\\d\\e.txt"}}))
+        << "the two hand-overs that waited together make one batch";
+    EXPECT_EQ(host.log.back(), "close");
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "close"), 1);
+    ASSERT_FALSE(takesDuringWaits.empty());
+    EXPECT_FALSE(takesDuringWaits.back()) << "still taking hand-overs during the wait before the close";
+    EXPECT_TRUE(takesDuringWaits.front());
+    EXPECT_FALSE(engine.TakesHandOvers());
+    EXPECT_TRUE(engine.Idle());
+}
+
+TEST_F(Engine, HandedOverPathsWaitForRunWaitingAndLeaveTheWindowOpen) {
+    EXPECT_EQ(engine.TakeHandedOver({"C:\\d\\a.txt"}), ConversionEngine::HandOver::Queued);
+    EXPECT_TRUE(host.log.empty()) << "nothing runs while the start waits for its answer";
+    EXPECT_FALSE(engine.Idle());
+    EXPECT_EQ(engine.TakeHandedOver({"-x"}), ConversionEngine::HandOver::NoPaths);
+    EXPECT_EQ(engine.TakeHandedOver({}), ConversionEngine::HandOver::NoPaths);
+    engine.RunWaiting();
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}}));
+    EXPECT_TRUE(engine.Idle());
+    EXPECT_TRUE(engine.TakesHandOvers());
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "close"), 0);
+
+    // A drop that comes first runs at once; the hand-over waiting then follows it, as its own batch.
+    EXPECT_EQ(engine.TakeHandedOver({"C:\\d\\b.doc"}), ConversionEngine::HandOver::Queued);
+    files.AddFile("C:\\d\\a.txt", "back");
+    engine.RunDrop({"C:\\d\\a.txt"});
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
+    EXPECT_TRUE(engine.Idle());
+}
+
+TEST_F(Engine, ACommandLineRunWaitingBehindAHandOverStillClosesAfterEverything) {
+    ASSERT_TRUE(engine.TakeCommandLine({"C:\\d\\b.doc"}));
+    files.AddFile("C:\\d\\f.txt", "f");
+    ASSERT_EQ(engine.TakeHandedOver({"C:\\d\\a.txt"}), ConversionEngine::HandOver::Queued);
+    // The start-up timer fires while the handed-over batch runs; another start comes after it.
+    host.onMessages = [&] {
+        engine.RunCommandLine();
+        host.onMessages = [&] { EXPECT_EQ(engine.TakeHandedOver({"C:\\d\\f.txt"}), ConversionEngine::HandOver::Queued); };
+    };
+    engine.RunWaiting();
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}, {"C:\\d\\f.txt"}}));
+    EXPECT_EQ(host.log.back(), "close");
+    EXPECT_TRUE(engine.Idle());
 }
 
 TEST_F(Engine, ARunKeepsTheExtensionAndMethodItStartedWith) {

@@ -54,7 +54,7 @@ public:
         else files_.AddFile(path_, "appeared");
     }
     void Wait(unsigned) override {}
-    void CloseMainWindow() override {}
+    void RequestClose() override {}
     void ReportSkips(int, int, const std::vector<SkippedFile>&) override {}
     std::set<std::string> byTheTest;
 
