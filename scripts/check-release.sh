@@ -24,21 +24,7 @@ name=$(basename "$zip")
 version=${BASH_REMATCH[1]}
 
 # The version resource as lines "fixed <file version>" and "<key>=<value>" for each string.
-# Every node: length, value length, type, UTF-16 key, value, children, each part 4-aligned.
-resource=$(wrestool -x --type=16 --raw "$exe" | perl -e '
-  local $/; my $b = <STDIN>;
-  sub align { ($_[0] + 3) & ~3 }
-  sub key { my $o = shift; my $s = ""; while ((my $c = unpack("v", substr($b, $o, 2))) != 0) {
-    $s .= chr($c); $o += 2 } ($s, $o + 2) }
-  sub node { my ($o, $depth) = @_; my ($len, $vlen, $type) = unpack("vvv", substr($b, $o, 6));
-    my ($k, $p) = key($o + 6); $p = align($p);
-    if ($depth == 0) { my ($sig, undef, $ms, $ls) = unpack("VVVV", substr($b, $p, 16));
-      printf "fixed %d.%d.%d.%d\n", $ms >> 16, $ms & 0xffff, $ls >> 16, $ls & 0xffff if $sig == 0xfeef04bd }
-    if ($type == 1 && $vlen) { my ($v) = key($p); print "$k=$v\n" if $depth == 3 }
-    my $c = align($p + ($type == 1 ? 2 * $vlen : $vlen));
-    while ($c < $o + $len) { $c = align(node($c, $depth + 1)) }
-    $o + $len }
-  node(0, 0)')
+resource=$(wrestool -x --type=16 --raw "$exe" | perl "$root/scripts/read-resource.pl" version)
 fixed=$(sed -n 's/^fixed //p' <<<"$resource")
 [[ $fixed =~ ^([0-9])\.([0-9])\.([0-9])\.0$ ]] || fail "version resource numbers $fixed"
 [ "${BASH_REMATCH[1]}.${BASH_REMATCH[2]}${BASH_REMATCH[3]}" = "$version" ] ||
@@ -54,10 +40,7 @@ captions=$(grep -aoE 'Tailswap  Ver[0-9]+\.[0-9]+' "$exe" | sort -u)
 
 # The credit line: string IDS_CREDIT of its table block, each string a length and UTF-16 units.
 id=$(sed -n 's/^#define IDS_CREDIT \([0-9]*\)$/\1/p' "$root/res/resource.h")
-credit=$(wrestool -x --type=6 --name=$((id / 16 + 1)) --raw "$exe" | perl -e '
-  local $/; my $b = <STDIN>; my $o = 0;
-  for my $i (0 .. 15) { my $n = unpack("v", substr($b, $o, 2));
-    print map { chr } unpack("v*", substr($b, $o + 2, 2 * $n)) if $i == $ARGV[0]; $o += 2 + 2 * $n }' $((id % 16)))
+credit=$(wrestool -x --type=6 --name=$((id / 16 + 1)) --raw "$exe" | perl "$root/scripts/read-resource.pl" string $((id % 16)))
 
 entries=$(zipinfo -1 "$zip" | tr '\n' ' ')
 [ "$entries" = "Tailswap/Tailswap.exe Tailswap/readme.txt Tailswap/LICENSE.txt " ] ||

@@ -165,7 +165,6 @@ TEST_F(Drop, EveryWayOfClosingDuringARunWaitsUntilTheSourcesAreRecycled) {
         EXPECT_FALSE(wt::Exists(sub + "\\a.txt"));
         EXPECT_FALSE(wt::Exists(sub + "\\b.txt"));
         EXPECT_FALSE(IsWindow(main->Handle())) << "the close was carried out after the run";
-        TearDown();
     }
 }
 

@@ -49,7 +49,6 @@ TEST_F(MainWindow, MenusFollowTheStoredSettings) {
         EXPECT_EQ(MenuTexts(MethodMenu()), (Texts{"置き換え(元ﾃﾞｰﾀは削除)", "ｺﾋﾟｰ(元ﾃﾞｰﾀは残す)"}));
         EXPECT_EQ(MenuTexts(main->N1.Submenu()->Handle()), (Texts{"ﾃﾞｨｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成", "SendTo(送る)に登録"}));
         EXPECT_EQ(MenuTexts(GetMenu(main->Handle())), (Texts{"拡張子設定", "変更方法", "その他"}));
-        TearDown();
     }
 }
 
@@ -304,7 +303,6 @@ TEST_F(MainWindow, ASavedPositionOffEveryScreenComesBackOnAVisibleOneIsKeptExact
         SendMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
         EXPECT_EQ(wt::IniValue(settingsPath, "Main", "Left"), std::to_string(r.left));
         EXPECT_EQ(wt::IniValue(settingsPath, "Main", "Top"), std::to_string(r.top));
-        TearDown();
     }
 }
 
@@ -334,7 +332,6 @@ TEST_F(MainWindow, AnExceptionInAHandlerIsShownInTheExceptionBoxAndTheProgramGoe
         ASSERT_TRUE(IsWindow(main->Handle()));
         Click(main->Copy_chg);
         EXPECT_EQ(main->CopyType, 2) << "the next click is handled";
-        TearDown();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "WineTest.h"
 
 void UiTest::Start(const std::string& settings) {
+    Stop();
     settingsPath = ChangeFileExt(TheApp().ExeName(), "INI");
     DeleteFileW(wt::W(settingsPath).c_str());
     if (!settings.empty()) wt::WriteBytes(settingsPath, settings);
@@ -17,7 +18,9 @@ void UiTest::Start(const std::string& settings) {
     TheApp().ProcessMessages();
 }
 
-void UiTest::TearDown() {
+void UiTest::TearDown() { Stop(); }
+
+void UiTest::Stop() {
     mask = nullptr;
     main.reset();
     MSG msg;

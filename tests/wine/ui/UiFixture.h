@@ -12,6 +12,7 @@
 
 class UiTest : public ::testing::Test {
 protected:
+    // Creates the forms afresh, also where a case of a table made them before.
     void Start(const std::string& settings);
     void TearDown() override;
 
@@ -29,4 +30,8 @@ protected:
     std::string settingsPath;
     std::unique_ptr<TMain> main;
     TMask* mask = nullptr;  // the main window's slot dialog
+
+private:
+    // Destroys the forms and the messages left for them.
+    void Stop();
 };
