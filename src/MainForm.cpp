@@ -4,6 +4,7 @@
 
 #include "AppException.h"
 #include "Application.h"
+#include "InstanceGuard.h"
 #include "MainFormLayout.h"
 #include "Shell.h"
 #include "WinText.h"
@@ -29,6 +30,7 @@ void TMain::Create() {
     CreateMenu();
     FormCreate();
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, L::FontFace, L::FontHeight);
+    AcceptHandOvers(Handle());
 }
 
 void TMain::CreateControls() {
@@ -52,6 +54,8 @@ void TMain::CreateControls() {
     Label6.Create(*this, L::Label6, std::string());
     Label6.SetOwnFont(L::Label6FontFace, L::Label6FontHeight);
     Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
+    handOverTimer_.Create(*this, 100);
+    handOverTimer_.OnTimer = [this] { RunHandedOver(); };
 }
 
 void TMain::CreateMenu() {
@@ -81,6 +85,7 @@ void TMain::CreateMenu() {
 
 void TMain::FormCreate() {
     LoadSettings();
+    engine_.SetOwnFiles(OwnFiles());
     Label6.SetCaption(std::string());
     Timer1.SetEnabled(false);
     Animate1.SetVisible(false);
@@ -97,11 +102,15 @@ void TMain::FormShow() { DragAcceptFiles(Handle(), TRUE); }
 
 bool TMain::FormCloseQuery() {
     // A close asked for during a run (the button, the close box, Alt+F4, the run's own end)
-    // waits for the run: the sources are only recycled at its end.
-    if (engine_.Running()) {
+    // waits for the run, and for the batches waiting: the sources are only recycled at a batch's
+    // end, and a start that handed its paths over has ended believing they will be converted.
+    if (!engine_.Idle()) {
         closeAfterRun_ = true;
         return false;
     }
+    // From here the window goes: a start that comes now waits for it and runs by itself.
+    engine_.StopIntake();
+    StopHandOvers(Handle());
     // The window closes even when the settings cannot be written; the user has been told.
     try {
         SaveSettings();

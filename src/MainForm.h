@@ -61,9 +61,14 @@ public:
     void RefreshSlotItems();
     MenuItem* SlotItem(int n);
 
-    std::string SettingsPath() const;
+    // Where the settings are read and written: beside the program, or the user's own copy
+    // where the program's folder cannot be written.
+    std::string SettingsPath() const { return settingsPath_; }
     void LoadSettings();
     void SaveSettings();
+    void SaveSettingsTo(const std::string& path);
+    // The program and its settings files, which no conversion may replace.
+    std::vector<std::string> OwnFiles() const;
 
     void CreateShortcut(int folder, const std::string& linkName, const std::string& target,
                         const std::string& workingFolder);
@@ -73,21 +78,29 @@ public:
     void ShowBusy(bool busy) override;
     void ProcessMessages() override;
     void Wait(unsigned milliseconds) override;
-    void CloseMainWindow() override;
+    void RequestClose() override;
+    void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) override;
 
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
     void FormDropFiles(const std::vector<std::string>& paths) override;
+    // The paths of a later start of the program, handed over to this instance.
+    LRESULT FormCopyData(ULONG_PTR kind, const void* data, std::size_t bytes) override;
 
 private:
     void CreateControls();
     void CreateMenu();
+    void RunHandedOver();
     void CloseIfAskedDuringRun();
 
     WinFileSystem files_{this};
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
-    // A close asked for during a run waits for the run: the sources are only recycled at its end.
+    std::string settingsPath_;
+    // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
+    Timer handOverTimer_;
+    // A close asked for during a run (by the user or by the run's own end) waits for every batch
+    // in progress or waiting: the sources are only recycled at a batch's end.
     bool closeAfterRun_ = false;
 };

@@ -1,7 +1,26 @@
 // The window side of the conversion runs.
 #include "Application.h"
+#include "InstanceGuard.h"
 #include "MainForm.h"
+#include "MainFormLayout.h"
 #include "Shell.h"
+
+namespace L = MainFormLayout;
+
+namespace {
+
+std::string Filled(std::string text, const std::string& first, const std::string& second = std::string()) {
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%1", first}, {"%2", second}}) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+static_assert(sizeof L::SkipReasonTexts / sizeof *L::SkipReasonTexts == static_cast<std::size_t>(SkipReason::kCopyFailed) + 1,
+              "a text for every reason");
+
+}  // namespace
 
 void TMain::Timer1Timer() {
     Timer1.SetEnabled(false);
@@ -14,8 +33,32 @@ void TMain::FormDropFiles(const std::vector<std::string>& paths) {
     CloseIfAskedDuringRun();
 }
 
+LRESULT TMain::FormCopyData(ULONG_PTR kind, const void* data, std::size_t bytes) {
+    const std::optional<HandOverRequest> request = ReadHandOver(kind, data, bytes);
+    if (!request) return 0;
+    if (!engine_.TakesHandOvers()) return kHandOverRefused;
+    // The start may have given this attempt up meanwhile; then it has not ended and will ask again.
+    if (!request->Claim()) return 0;
+    // Nothing is run from here: the start waits for this answer.
+    if (engine_.TakeHandedOver(request->args) == ConversionEngine::HandOver::Queued) {
+        handOverTimer_.SetEnabled(true);
+    } else {
+        BringToFront();
+    }
+    return kHandOverTaken;
+}
+
+void TMain::RunHandedOver() {
+    // A dialog over the window (the slot dialog, a message box) is answered first; the paths
+    // are then converted with the slot and method it leaves.
+    if (!IsWindowEnabled(Handle())) return;
+    handOverTimer_.SetEnabled(false);
+    engine_.RunWaiting();
+    CloseIfAskedDuringRun();
+}
+
 void TMain::CloseIfAskedDuringRun() {
-    if (engine_.Running() || !closeAfterRun_) return;
+    if (!engine_.Idle() || !closeAfterRun_) return;
     closeAfterRun_ = false;
     if (IsWindow(Handle())) Close();
 }
@@ -36,4 +79,15 @@ void TMain::ProcessMessages() { TheApp().ProcessMessages(); }
 
 void TMain::Wait(unsigned milliseconds) { Sleep(milliseconds); }
 
-void TMain::CloseMainWindow() { Close(); }
+// The engine asks; the close itself goes through the one door once every batch is done.
+void TMain::RequestClose() { closeAfterRun_ = true; }
+
+void TMain::ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) {
+    std::string text = Filled(L::SkipsSummary, std::to_string(named), std::to_string(converted));
+    const std::size_t listed = std::min<std::size_t>(skipped.size(), L::SkipsListed);
+    for (std::size_t n = 0; n < listed; ++n) {
+        text += "\n\n" + Filled(L::SkipsLine, skipped[n].path, L::SkipReasonTexts[static_cast<int>(skipped[n].reason)]);
+    }
+    if (skipped.size() > listed) text += "\n\n" + Filled(L::SkipsRest, std::to_string(skipped.size() - listed));
+    TheApp().ShowMessageBox(text, L::Caption, MB_OK | MB_ICONWARNING);
+}

@@ -7,6 +7,25 @@
 #include "ConversionState.h"
 #include "FileSystem.h"
 
+// Why a named path was left as it was.
+enum class SkipReason {
+    kMissing,
+    kFolder,
+    kExtensionRefused,   // the slot text would put the copy outside the file's folder
+    kNameNotExact,       // the Win32 rules would read the name as another one
+    kSameFile,           // the same file as another named file, or as a copy of this batch
+    kSamenessUnknown,    // the file system cannot tell whether two names are one file
+    kOwnFile,            // the copy would replace the program or its settings file
+    kTargetReadOnly,
+    kInUse,
+    kCopyFailed,
+};
+
+struct SkippedFile {
+    std::string path;
+    SkipReason reason;
+};
+
 // The window side of a run, so that a run can be watched without a window.
 class RunHost {
 public:
@@ -15,7 +34,10 @@ public:
     virtual void ShowBusy(bool busy) = 0;
     virtual void ProcessMessages() = 0;
     virtual void Wait(unsigned milliseconds) = 0;
-    virtual void CloseMainWindow() = 0;
+    // Asks for the window to close once no batch is in progress or waiting; the window decides.
+    virtual void RequestClose() = 0;
+    // Once after a batch that left named files unconverted, in the order they were named.
+    virtual void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) = 0;
 };
 
 struct Pacing {
@@ -42,23 +64,49 @@ public:
     // command-line run to start.
     bool TakeCommandLine(const std::vector<std::string>& args);
 
-    // Converts the taken command-line paths, then closes the main window.
+    // Converts the taken command-line paths, then every batch that is waiting, then asks for
+    // the close: from that point on it takes no more hand-overs.
     void RunCommandLine();
     // Converts dropped paths; the window stays open.
     void RunDrop(const std::vector<std::string>& paths);
 
+    // False once past the point of no more intake (the last batch done, the window closing): a
+    // later start must then run its paths itself.
+    bool TakesHandOvers() const { return !closing_; }
+    enum class HandOver {
+        Queued,   // converted after the batch in progress, or by RunWaiting
+        NoPaths,  // nothing to convert: the window is what the start asked for
+    };
+    // Takes the arguments another start of the program hands over, by the command line's rules,
+    // while TakesHandOvers. They wait as one batch, together with other handed-over paths that
+    // have not begun; nothing runs from here, since the start that sent them awaits the answer.
+    HandOver TakeHandedOver(const std::vector<std::string>& args);
+    // Converts the batches waiting, unless a batch is in progress (which converts them itself).
+    void RunWaiting();
+    // No more hand-overs: the window is closing.
+    void StopIntake() { closing_ = true; }
+
     bool Running() const { return running_; }
+    // No batch in progress and none waiting.
+    bool Idle() const { return !running_ && pending_.empty(); }
+
+    // Files that no copy may replace, whatever name a batch reaches them by: the program and
+    // its settings files.
+    void SetOwnFiles(std::vector<std::string> paths) { ownFiles_ = std::move(paths); }
 
 private:
     struct Job {
         bool commandLine;
         std::vector<std::string> paths;
+        bool handedOver = false;
     };
 
     void Submit(Job job);
     void RunJob(const Job& job);
     void ConvertBatch(const std::vector<std::string>& paths);
     void ChangeExt(const std::string& path);
+    void Copy(const std::string& path, const std::string& target, std::vector<std::string> targetKeys);
+    void Skip(const std::string& path, SkipReason reason) { skipped_.push_back({path, reason}); }
     void DeleteFiles();
     void RunPending();
 
@@ -67,13 +115,19 @@ private:
     FileSystem& files_;
     Pacing pacing_;
     bool running_ = false;
+    bool closing_ = false;
     std::deque<Job> pending_;
+    std::vector<std::string> ownFiles_;
 
     // Fixed at the start of a batch.
     std::string runExt_;
     bool runReplaces_ = false;
     bool runExtStaysInFolder_ = true;
     // Sameness keys (see ConversionEngine.cpp) of the files the batch names, of the sources
-    // whose turn has come, and of the targets written.
-    std::set<std::string> named_, handled_, written_;
+    // whose turn has come, of the targets written and of the program's own files.
+    std::set<std::string> named_, handled_, written_, own_;
+    // A named file that the file system could not identify: any existing target may be it.
+    bool namedUnknown_ = false;
+    int converted_ = 0;
+    std::vector<SkippedFile> skipped_;
 };

@@ -153,6 +153,11 @@ void Form::ShowModal() {
     Hide();
 }
 
+void Form::BringToFront() {
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    SetForegroundWindow(GetLastActivePopup(hwnd_));
+}
+
 void Form::Close() {
     if (!FormCloseQuery()) return;
     if (TheApp().MainForm() == this) {
@@ -245,6 +250,10 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             FormDropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
             return 0;
+        case WM_COPYDATA: {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            return data ? FormCopyData(data->dwData, data->lpData, data->cbData) : 0;
+        }
         case WM_ACTIVATE:
             // A message box or another window took the focus away; give it back to the control
             // that had it, as a dialog does.

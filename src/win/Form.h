@@ -38,6 +38,8 @@ public:
     bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
     // Shows the form over a disabled main window and returns when it has been hidden again.
     void ShowModal();
+    // Restores the window if it is minimised and makes it (or the dialog over it) the foreground.
+    void BringToFront();
     // The one door for every close (a button, the close box, Alt+F4): asks FormCloseQuery; the
     // main form is then destroyed (which ends the program), any other form hidden.
     void Close();
@@ -57,6 +59,9 @@ protected:
     virtual bool FormCloseQuery() { return true; }
     // Files dropped from the shell, each path at its full length; only forms that accept drops.
     virtual void FormDropFiles(const std::vector<std::string>& /*paths*/) {}
+    // Data another program sent (WM_COPYDATA), valid only during the call; the answer goes back
+    // to the sender. 0: not taken.
+    virtual LRESULT FormCopyData(ULONG_PTR /*kind*/, const void* /*data*/, std::size_t /*bytes*/) { return 0; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

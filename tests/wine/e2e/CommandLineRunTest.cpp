@@ -114,7 +114,13 @@ TEST_F(CommandLineRun, SkipsFoldersMissingPathsAndArgumentsWithoutBackslash) {
     EXPECT_FALSE(Exists(dir + "\\x;y\\b;c.doc"));
     EXPECT_EQ(wt::TrashedNames(), (std::vector<std::string>{"b;c.doc"}));
     EXPECT_EQ(ReadBytes(dir + "\\x"), "a fragment of the path above");
-    EXPECT_EQ(dialogs.size(), 1u);
+    // The shell's question, then the box naming the folder and the missing file; the arguments
+    // that were never taken as paths are not among them.
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].caption, "Tailswap");
+    EXPECT_NE(dialogs[1].text.find("3 個のファイルのうち 1 個を変換しました"), std::string::npos) << dialogs[1].text;
+    EXPECT_NE(dialogs[1].text.find(dir + "\\sub\n    → フォルダーです"), std::string::npos) << dialogs[1].text;
+    EXPECT_NE(dialogs[1].text.find(dir + "\\gone.txt\n    → 見つかりません"), std::string::npos) << dialogs[1].text;
 }
 
 TEST_F(CommandLineRun, SourcesWithoutTheirOwnCopyAreNotRecycled) {
@@ -140,7 +146,9 @@ TEST_F(CommandLineRun, SourcesWithoutTheirOwnCopyAreNotRecycled) {
 TEST_F(CommandLineRun, NothingQueuedMeansNoConfirmation) {
     wt::MakeDirectory(dir + "\\sub");
     const auto dialogs = Run({dir + "\\sub", dir + "\\gone.txt"});
-    EXPECT_TRUE(dialogs.empty());
+    // Only the program's own word on what it left.
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "Tailswap");
 }
 
 }  // namespace

@@ -62,10 +62,34 @@ TEST_F(Drop, ConvertsFilesSkipsFoldersAndLeavesTheWindowOpen) {
     EXPECT_FALSE(wt::Exists(longName));
     EXPECT_EQ(wt::ReadBytes(cut), "not dropped");
     EXPECT_FALSE(wt::Exists(dir + "\\sub.Bak"));
-    EXPECT_EQ(answerer.Seen().size(), 1u);
+    // The shell's question, then the box naming the folder and the missing file.
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_EQ(answerer.Seen()[1].caption, "Tailswap");
     EXPECT_EQ(wt::TrashedNames().size(), 2u);
     EXPECT_EQ(main->Label6.Text(), "");
     EXPECT_FALSE(main->Animate1.Visible());
+}
+
+TEST_F(Drop, NamesWindowsWouldRewriteAreLeftAndTheLookAlikesKept) {
+    Start("");
+    const std::string verbatim = "\\\\?\\" + dir;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"a.txt", "look-alike a"}, {"a.txt.", "named a"}, {"b.txt", "look-alike b"},
+        {"b.txt ", "named b"},     {"e.txt", "look-alike e"}, {"e.txt.", "named e"}};
+    for (const auto& [name, bytes] : files) wt::WriteBytes(verbatim + "\\" + name, bytes);
+    ASSERT_EQ(wt::ReadBytes(verbatim + "\\a.txt."), "named a");
+
+    wt::DialogAnswerer answerer(0, IDYES);
+    DropFiles({dir + "\\a.txt.", dir + "\\b.txt ", verbatim + "\\e.txt."});
+
+    for (const auto& [name, bytes] : files) EXPECT_EQ(wt::ReadBytes(verbatim + "\\" + name), bytes) << name;
+    for (const char* copy : {"a.Bak", "a.txt.Bak", "b.Bak", "e.Bak"}) {
+        EXPECT_FALSE(wt::Exists(verbatim + "\\" + copy)) << copy;
+    }
+    EXPECT_TRUE(wt::TrashedNames().empty());
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_NE(answerer.Seen()[0].text.find("3 個のファイルのうち 0 個を変換しました"), std::string::npos);
+    EXPECT_TRUE(IsWindow(main->Handle()));
 }
 
 TEST_F(Drop, CopyModeAsksNothingAndKeepsTheSources) {

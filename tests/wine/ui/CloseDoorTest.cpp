@@ -1,0 +1,101 @@
+// The run asks for the close; the window decides, through its one door, once the run has ended.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Application.h"
+#include "FilePath.h"
+#include "MainForm.h"
+#include "WineTest.h"
+
+namespace {
+
+// The main window with its door watched, and shut on demand.
+class ProbeMain : public TMain {
+public:
+    bool refuse = false;
+    int queries = 0;
+    int requests = 0;
+    bool openAtRequest = false;
+    bool queriedDuringRequest = false;
+
+    void RequestClose() override {
+        ++requests;
+        const int before = queries;
+        TMain::RequestClose();
+        openAtRequest = IsWindow(Handle()) && IsWindowVisible(Handle());
+        queriedDuringRequest = queries != before;
+    }
+
+protected:
+    bool FormCloseQuery() override {
+        ++queries;
+        return !refuse && TMain::FormCloseQuery();
+    }
+};
+
+class CloseDoor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = wt::NewTestFolder();
+        wt::EmptyTrash();
+        DeleteFileW(wt::W(ChangeFileExt(TheApp().ExeName(), "INI")).c_str());
+        main = std::make_unique<ProbeMain>();
+        main->Create();
+        main->Timer1.SetEnabled(false);
+        main->Show();
+        TheApp().ProcessMessages();
+    }
+    void TearDown() override {
+        main.reset();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+        }
+    }
+    // The command-line run, as the start-up timer starts it, on `paths`.
+    void RunCommandLine(const std::vector<std::string>& paths) {
+        main->ParamFileCount = static_cast<int>(paths.size());
+        main->ParamFile.assign(1, std::string());
+        main->ParamFile.insert(main->ParamFile.end(), paths.begin(), paths.end());
+        main->Timer1Timer();
+    }
+    std::string dir;
+    std::unique_ptr<ProbeMain> main;
+};
+
+TEST_F(CloseDoor, TheRunsCloseRequestLeavesTheWindowOpenUntilTheRunHasEndedThenGoesThroughTheDoor) {
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    wt::DialogAnswerer answerer(0, IDYES);
+    RunCommandLine({dir + "\\a.txt"});
+    EXPECT_EQ(main->requests, 1);
+    EXPECT_TRUE(main->openAtRequest) << "the request closed the window while the run was in progress";
+    EXPECT_FALSE(main->queriedDuringRequest) << "the request went to the door before the run had ended";
+    EXPECT_EQ(main->queries, 1);
+    EXPECT_FALSE(IsWindow(main->Handle())) << "closed once the run had ended";
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.Bak"), "alpha");
+}
+
+TEST_F(CloseDoor, NoPathClosesTheWindowPastADoorThatRefuses) {
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    main->refuse = true;
+    {
+        wt::DialogAnswerer answerer(0, IDYES);
+        RunCommandLine({dir + "\\a.txt"});
+        // The user's ways of closing, after the run.
+        PostMessageW(main->Handle(), WM_CLOSE, 0, 0);
+        PostMessageW(main->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        PostMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
+        TheApp().ProcessMessages();
+    }
+    EXPECT_EQ(main->requests, 1);
+    EXPECT_GE(main->queries, 4) << "every close came to the door";
+    EXPECT_TRUE(IsWindow(main->Handle())) << "something closed the window past its door";
+    EXPECT_TRUE(IsWindowVisible(main->Handle()));
+
+    main->refuse = false;
+    main->Close();
+    EXPECT_FALSE(IsWindow(main->Handle()));
+}
+
+}  // namespace
