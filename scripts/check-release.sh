@@ -49,6 +49,19 @@ for key in FileVersion ProductVersion; do
 done
 manifest=$(wrestool -x --type=24 --raw "$exe" | grep -o 'name="Tailswap" version="[^"]*"')
 [ "$manifest" = "name=\"Tailswap\" version=\"$fixed\"" ] || fail "manifest $manifest disagrees with $fixed"
+# Drawn for the monitor's scale rather than stretched: per-monitor awareness, and the older
+# element for the systems that read only that one.
+manifest_xml=$(wrestool -x --type=24 --raw "$exe")
+grep -qF '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
+  <<<"$manifest_xml" || fail "manifest does not declare per-monitor DPI awareness (dpiAwareness PerMonitorV2, PerMonitor)"
+grep -qF '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+  <<<"$manifest_xml" || fail "manifest does not declare per-monitor DPI awareness (dpiAware true/pm)"
+# The icon has an image drawn for each size the windows show it at up to 200 % (32 at 96 DPI,
+# 48 at 144, 64 at 192), beside the small one of the title bar.
+icon_sizes=$(wrestool -x --type=14 "$exe" | icotool -l - | sed -n 's/.*--width=\([0-9]*\) .*/\1/p' | sort -n | tr '\n' ' ')
+for size in 16 32 48 64; do
+  grep -qw "$size" <<<"$icon_sizes" || fail "icon has no ${size}x$size image (has $icon_sizes)"
+done
 captions=$(grep -aoE 'Tailswap  Ver[0-9]+\.[0-9]+' "$exe" | sort -u)
 [ "$captions" = "Tailswap  Ver$version" ] || fail "window caption \"$captions\" disagrees with $name"
 
