@@ -12,7 +12,6 @@ Function Lookup(const wchar_t* module, const char* name) {
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
 using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, const wchar_t*, int, int, HICON*);
 
@@ -44,11 +43,6 @@ void AdjustWindowRect(RECT& rect, DWORD style, bool menu, DWORD exStyle, int dpi
     if (!adjustForDpi || !adjustForDpi(&rect, style, menu, exStyle, static_cast<UINT>(dpi))) {
         AdjustWindowRectEx(&rect, style, menu, exStyle);
     }
-}
-
-int SystemMetric(int index, int dpi) {
-    static const auto metricForDpi = Lookup<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
-    return metricForDpi ? metricForDpi(index, static_cast<UINT>(dpi)) : GetSystemMetrics(index);
 }
 
 void EnableNonClientScaling(HWND hwnd) {

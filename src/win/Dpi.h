@@ -17,7 +17,6 @@ int OfSystem();
 int OfWindow(HWND hwnd);
 // The frame around a client rectangle of a window at `dpi`.
 void AdjustWindowRect(RECT& rect, DWORD style, bool menu, DWORD exStyle, int dpi);
-int SystemMetric(int index, int dpi);
 // Lets the system scale the caption and the menu bar of a per-monitor window of the first
 // generation (Windows 10 1607); called on WM_NCCREATE.
 void EnableNonClientScaling(HWND hwnd);

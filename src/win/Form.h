@@ -50,6 +50,7 @@ public:
     UINT AddTimer(Timer& timer);
 
 protected:
+    // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
                     int fontHeight, HWND owner);
     void SetMenu(MainMenu& menu);

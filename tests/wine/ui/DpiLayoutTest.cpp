@@ -193,6 +193,17 @@ TEST_F(DpiLayout, AScaleChangeWhileOpenLaysBothWindowsOutAgain) {
     }
 }
 
+TEST_F(DpiLayout, TheSlotDialogOpensAtTheDpiOfTheMonitorItIsShownOn) {
+    Start("");
+    // Laid out for another scale while hidden (its last showing was on another monitor); it is
+    // shown where the main window is.
+    AnnounceDpi(*mask, OtherDpi(), KL::ClientWidth, KL::ClientHeight);
+    ASSERT_EQ(mask->CurrentDpi(), OtherDpi());
+    mask->Show();
+    EXPECT_EQ(mask->CurrentDpi(), dpi);
+    ExpectLaidOutAt(mask->Handle(), KL::ClientWidth, KL::ClientHeight, MaskPlaces(*mask), dpi);
+}
+
 // A shell drop of UTF-16 paths, as Explorer hands it over.
 HDROP MakeDrop(const std::vector<std::string>& paths) {
     std::wstring list;
