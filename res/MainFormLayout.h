@@ -1,7 +1,7 @@
 #pragma once
 // The main window as drawn: client-area pixels, captions and fonts.
 #include "Version.h"
-#include "Win.h"
+#include "Bounds.h"
 
 namespace MainFormLayout {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The extension slot dialog as drawn: client-area pixels and captions.
-#include "Win.h"
+#include "Bounds.h"
 
 namespace MaskFormLayout {
 

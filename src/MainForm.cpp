@@ -5,12 +5,9 @@
 #include "AppException.h"
 #include "Application.h"
 #include "MainFormLayout.h"
-#include "MaskForm.h"
 #include "Shell.h"
 #include "WinText.h"
 #include "resource.h"
-
-TMain* Main = nullptr;
 
 namespace L = MainFormLayout;
 
@@ -27,10 +24,11 @@ std::string LoadResourceString(UINT id) {
 TMain::TMain() : engine_(*this, *this, files_) {}
 
 void TMain::Create() {
-    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr);
+    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr, IDI_TAILSWAP);
     CreateControls();
     CreateMenu();
     FormCreate();
+    Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, L::FontFace, L::FontHeight);
 }
 
 void TMain::CreateControls() {
@@ -150,7 +148,7 @@ void TMain::Copy_chgClick() {
 }
 
 void TMain::Mask_setClick() {
-    Mask->ShowModal();
+    Mask.ShowModal();
     RefreshSlotItems();
 }
 

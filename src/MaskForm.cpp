@@ -3,17 +3,16 @@
 #include <cstring>
 
 #include "Application.h"
-#include "MainForm.h"
-#include "MainFormLayout.h"
 #include "MaskFormLayout.h"
 #include "WinText.h"
-
-TMask* Mask = nullptr;
+#include "resource.h"
 
 namespace L = MaskFormLayout;
 
-void TMask::Create(HWND owner) {
-    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, MainFormLayout::FontFace, MainFormLayout::FontHeight, owner);
+void TMask::Create(const Form& owner, const SlotTexts& slots, const std::string& fontFace, int fontHeight) {
+    owner_ = &owner;
+    slots_ = slots;
+    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, fontFace, fontHeight, owner.Handle(), IDI_TAILSWAP);
     const Bounds bounds[] = {L::LabeledEdit1, L::LabeledEdit2, L::LabeledEdit3, L::LabeledEdit4, L::LabeledEdit5};
     for (int n = 1; n <= 5; ++n) Edit(n)->Create(*this, bounds[n - 1], L::EditCaptions[n - 1]);
     LabeledEdit1.SetEnabled(false);
@@ -34,9 +33,9 @@ LabeledEdit* TMask::Edit(int n) {
 }
 
 void TMask::FormShow() {
-    SetTop(Main->Top());
-    SetLeft(Main->Left());
-    for (int n = 1; n <= 5; ++n) Edit(n)->SetText(*Main->Slot(n));
+    SetTop(owner_->Top());
+    SetLeft(owner_->Left());
+    for (int n = 1; n <= 5; ++n) Edit(n)->SetText(*slots_[n - 1]);
     Button1.SetEnabled(false);
 }
 
@@ -55,7 +54,7 @@ void TMask::RefuseForbidden(char32_t& key) {
 void TMask::Button1Click() {
     for (int n = 2; n <= 5; ++n) {
         const std::string text = Edit(n)->Text();
-        if (!text.empty()) *Main->Slot(n) = text;
+        if (!text.empty()) *slots_[n - 1] = text;
     }
     Close();
 }

@@ -10,7 +10,6 @@
 #include "Shell.h"
 #include "Timer.h"
 #include "WinText.h"
-#include "resource.h"
 
 namespace {
 
@@ -26,7 +25,6 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TAILSWAP));
     wc.lpszClassName = kFormClass;
     RegisterClassExW(&wc);
 }
@@ -42,7 +40,7 @@ Form::~Form() {
 }
 
 void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
-                      int fontHeight, HWND owner) {
+                      int fontHeight, HWND owner, int iconId) {
     HINSTANCE instance = TheApp().InstanceHandle();
     RegisterFormClass(instance, &Form::WindowProc);
     fontFace_ = fontFace;
@@ -52,6 +50,7 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
     hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             clientWidth, clientHeight, owner, nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
+    if (iconId) SetIcon(instance, iconId);
     TheApp().SetMainForm(*this);
     // A window knows its monitor, and so its DPI, only once it exists.
     dpi_ = Dpi::OfWindow(hwnd_);
@@ -59,6 +58,16 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
     RECT r{0, 0, Dpi::Scale(clientWidth_, dpi_), Dpi::Scale(clientHeight_, dpi_)};
     Dpi::AdjustWindowRect(r, kStyle, false, kExStyle, dpi_);
     SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The icons are the module's shared ones (LR_SHARED): the system frees them, not the form.
+void Form::SetIcon(HINSTANCE instance, int iconId) {
+    const auto load = [&](int width, int height) {
+        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, width, height,
+                                                   LR_SHARED));
+    };
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
 }
 
 void Form::SetMenu(MainMenu& menu) {

@@ -51,8 +51,9 @@ public:
 
 protected:
     // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
+    // `iconId`: the icon resource shown in the caption and the task bar; 0 for none.
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
-                    int fontHeight, HWND owner);
+                    int fontHeight, HWND owner, int iconId);
     void SetMenu(MainMenu& menu);
 
     virtual void FormShow() {}
@@ -63,6 +64,7 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    void SetIcon(HINSTANCE instance, int iconId);
     Control* ControlByHandle(HWND hwnd) const;
     void ChangeDpi(int dpi, const RECT* suggested);
     void FitClientArea();

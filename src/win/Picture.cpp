@@ -18,7 +18,7 @@ void Picture::ApplyDpi(int dpi) {
 
 // An image of the icon made for the size, not a smaller one stretched.
 void Picture::ShowIcon() {
-    const Unique<HICON, DestroyIconRelease> previous(std::move(icon_));
+    const UniqueIcon previous(std::move(icon_));
     icon_.Reset(Dpi::LoadIconAt(TheApp().InstanceHandle(), iconId_, GetBounds().width));
     SendMessageW(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()), 0);
 }

@@ -5,6 +5,7 @@
 struct DestroyIconRelease {
     void operator()(HICON h) const { DestroyIcon(h); }
 };
+using UniqueIcon = Unique<HICON, DestroyIconRelease>;
 
 // Shows an icon of the program's resources, drawn at the size of the control.
 class Picture : public Control {
@@ -16,5 +17,5 @@ private:
     void ShowIcon();
 
     int iconId_ = 0;
-    Unique<HICON, DestroyIconRelease> icon_;
+    UniqueIcon icon_;
 };
