@@ -82,12 +82,14 @@ printf '[Main]\r\nLeft=20\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nMaskName2=txt\r
 "$WINESERVER" -k 2>/dev/null || true
 sleep 1
 logpixels 144
-desktop Dpi144 470x400
+desktop Dpi144 480x430
+sleep 3  # a first start after the server has gone takes longer
 shot main-window-144dpi
 "$WINESERVER" -k 2>/dev/null || true
 sleep 1
 logpixels 192
 desktop Dpi192 660x560
+sleep 3
 # The first menu and its first item, at twice the places of 96 DPI.
 click 90 84
 click 130 124
