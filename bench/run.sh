@@ -16,23 +16,37 @@
 # 500 ms timer, 200 ms wait); so the other two also start theirs 1.7 s after the sync. Each
 # tool copies five times, taking turns; the best and the median are printed.
 #
-# Usage: bench/run.sh [--quick | --copy]   (--quick: 10 and 100 files, a 64 MiB file;
-#                                           --copy: only the 512 MiB copy)
+# Per file: Tailswap against BareRun, a window that does for each file only what a run must
+# (look at the file, show its name, wait 200 ms, CopyFileW, repaint), on 100 and on 1000 files
+# in one folder, taking turns (each starts every other turn); each turn's time per file above
+# the pacing as above; printed: every turn, the medians and the ratio of the medians.
+#
+# Window hide (--hide only): WindowHide.exe shows and hides a window five times, in the sandbox
+# (with its window manager) and in a second sandbox without one, taking turns three times;
+# printed: each hide in ms, whether the window stayed where it was put, the medians.
+#
+# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --hide]
+#   --quick: 10 and 100 files, a 64 MiB file, 3 turns of 100 files per file
+#   --copy: only the 512 MiB copy; --per-file: only the turns against BareRun (3 by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/build.sh >/dev/null
 quick=0; [ "${1:-}" = "--quick" ] && quick=1
 copy_only=0; [ "${1:-}" = "--copy" ] && copy_only=1
+per_file_only=0; [ "${1:-}" = "--per-file" ] && per_file_only=1
+turns=3; [ "$per_file_only" = 1 ] && turns=${2:-3}
+hide_only=0; [ "${1:-}" = "--hide" ] && hide_only=1
 sandbox="$root/build/bench-sandbox"
 work=$(mktemp -d /tmp/tXXX)   # short: 1000 paths must fit one command line (32767 characters)
-trap 'bash tests/wine/sandbox.sh down "$sandbox"; rm -rf "$work"' EXIT
+no_wm="$root/build/bench-sandbox-no-wm"
+trap 'bash tests/wine/sandbox.sh down "$sandbox"; bash tests/wine/sandbox.sh down "$no_wm"; rm -rf "$work"' EXIT
 bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
 # shellcheck disable=SC1091
 . "$sandbox/env"
 . scripts/wine-prefix.sh
 
-cp build/x64/Tailswap.exe build/x64/BareCopy.exe "$work/"
+cp build/x64/Tailswap.exe build/x64/BareCopy.exe build/x64/BareRun.exe build/x64/WindowHide.exe "$work/"
 printf '[Option]\r\nCopyType=2\r\n' >"$work/Tailswap.INI"
 exe=$(wine_path "$work/Tailswap.exe")
 
@@ -55,27 +69,80 @@ measure() {
   PEAK_KB=$peak
 }
 
-# batch LABEL N PER_FOLDER
-batch() {
-  local label=$1 n=$2 per=$3 i dir args=() base
-  base=$(mktemp -d "$work/bXXX")
+# files N PER_FOLDER: N small files in a new folder, PER_FOLDER to a subfolder; sets BASE and
+# ARGS (their Windows paths).
+files() {
+  local n=$1 per=$2 i dir
+  BASE=$(mktemp -d "$work/bXXX")
+  ARGS=()
   for i in $(seq -w 1 "$n"); do
-    dir="$base/$(( 10#$i / per ))"
+    dir="$BASE/$(( 10#$i / per ))"
     mkdir -p "$dir"
     printf 'small file %s\n' "$i" >"$dir/$i.t"
-    args+=("$(wine_path "$dir/$i.t")")
+    ARGS+=("$(wine_path "$dir/$i.t")")
   done
-  measure "$exe" "${args[@]}"
-  local made
-  made=$(find "$base" -name '*.Bak' | wc -l)
-  # Birth times of the copies in the order they were made.
-  local spacing
-  spacing=$(find "$base" -name '*.Bak' -exec stat -c '%.9W' {} + | sort -n |
-    awk 'NR == 1 { first = $1 } { last = $1; n = NR } END { if (n > 1) printf "%.2f", (last - first) * 1000 / (n - 1) - 200; else print "-" }')
-  printf '%-24s %9s %10s %18s %10s\n' "$label" "$WALL_MS" "$(( n * 200 ))" "$spacing" "$PEAK_KB"
-  [ "$made" -eq "$n" ] || echo "  (only $made of $n files were converted)"
-  rm -rf "$base"
 }
+
+# The time per file above the pacing, from the birth times of the copies under BASE in the order
+# they were made; sets SPACING and MADE.
+spacing() {
+  MADE=$(find "$BASE" -name '*.Bak' | wc -l)
+  SPACING=$(find "$BASE" -name '*.Bak' -exec stat -c '%.9W' {} + | sort -n |
+    awk 'NR == 1 { first = $1 } { last = $1; n = NR } END { if (n > 1) printf "%.2f", (last - first) * 1000 / (n - 1) - 200; else print "-" }')
+}
+
+# batch LABEL N PER_FOLDER
+batch() {
+  local label=$1 n=$2 per=$3
+  files "$n" "$per"
+  measure "$exe" "${ARGS[@]}"
+  spacing
+  printf '%-24s %9s %10s %18s %10s\n' "$label" "$WALL_MS" "$(( n * 200 ))" "$SPACING" "$PEAK_KB"
+  [ "$MADE" -eq "$n" ] || echo "  (only $MADE of $n files were converted)"
+  rm -rf "$BASE"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# per_file N TURNS: Tailswap and BareRun on N files each turn, taking turns at starting first.
+per_file() {
+  local n=$1 turns=$2 turn who t_tail=() t_bare=()
+  for turn in $(seq 1 "$turns"); do
+    for who in $( ((turn % 2)) && echo tail bare || echo bare tail); do
+      files "$n" "$n"
+      if [ "$who" = tail ]; then measure "$exe" "${ARGS[@]}"; else measure "$(wine_path "$work/BareRun.exe")" "${ARGS[@]}"; fi
+      spacing
+      [ "$MADE" -eq "$n" ] || echo "  ($who: only $MADE of $n files were converted)"
+      if [ "$who" = tail ]; then t_tail+=("$SPACING"); else t_bare+=("$SPACING"); fi
+      rm -rf "$BASE"
+    done
+  done
+  local m_tail m_bare
+  m_tail=$(printf '%s\n' "${t_tail[@]}" | median)
+  m_bare=$(printf '%s\n' "${t_bare[@]}" | median)
+  echo "$n files, ms per file above the pacing: Tailswap ${t_tail[*]} / BareRun ${t_bare[*]}"
+  awk -v n="$n" -v t="$m_tail" -v b="$m_bare" -v k="$turns" 'BEGIN {
+    printf "%d files, median of %d: Tailswap %.2f ms, BareRun %.2f ms, ratio %.2f\n", n, k, t, b, (b > 0 ? t / b : 0) }'
+}
+
+if [ "$hide_only" = 1 ]; then
+  TAILSWAP_SANDBOX_WM=none bash tests/wine/sandbox.sh up "$no_wm" >/dev/null
+  with=() without=()
+  for turn in 1 2 3; do
+    with+=("$(bash tests/wine/sandbox.sh exec "$sandbox" "$(wine_path "$work/WindowHide.exe")")")
+    without+=("$(bash tests/wine/sandbox.sh exec "$no_wm" "$(wine_path "$work/WindowHide.exe")")")
+  done
+  echo "window hide, ms (five a turn): with twm: ${with[*]} / without a window manager: ${without[*]}"
+  echo "median hide: with twm $(printf '%s\n' "${with[@]}" | tr ' ' '\n' | grep -E '^[0-9]+$' | median) ms," \
+    "without $(printf '%s\n' "${without[@]}" | tr ' ' '\n' | grep -E '^[0-9]+$' | median) ms"
+  exit 0
+fi
+
+if [ "$copy_only" = 0 ]; then
+  per_file 100 "$turns"
+  [ "$quick" = 1 ] || per_file 1000 "$turns"
+fi
+[ "$per_file_only" = 0 ] || exit 0
 
 if [ "$copy_only" = 0 ]; then
   printf '%-24s %9s %10s %18s %10s\n' batch wall_ms pacing_ms above_pacing_ms/file peak_KiB
@@ -112,7 +179,6 @@ for round in 1 2 3 4 5; do
   esac
 done
 echo "copies (ms): Tailswap ${t_tail[*]} / CopyFileW ${t_bare[*]} / cp ${t_cp[*]}"
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "median of 5: Tailswap $(printf '%s\n' "${t_tail[@]}" | median) ms, CopyFileW $(printf '%s\n' "${t_bare[@]}" | median) ms, cp $(printf '%s\n' "${t_cp[@]}" | median) ms"
 tail_ms=$(printf '%s\n' "${t_tail[@]}" | best)
 bare_ms=$(printf '%s\n' "${t_bare[@]}" | best)

@@ -41,4 +41,23 @@ inline constexpr char SendTo_setCaption[] = "SendTo(送る)に登録";
 
 inline constexpr char ShortcutName[] = "拡張子変換.lnk";
 
+// The box after a batch that left named files unconverted: %1 and %2 are counts.
+inline constexpr char SkipsSummary[] = "%1 個のファイルのうち %2 個を変換しました。\n次のファイルは変換していません。";
+inline constexpr char SkipsLine[] = "%1\n    → %2";
+inline constexpr char SkipsRest[] = "ほか %1 個";
+inline constexpr unsigned SkipsListed = 10;
+// Why a file was left, by SkipReason.
+inline constexpr const char* SkipReasonTexts[] = {
+    "見つかりません",
+    "フォルダーです",
+    "この拡張子ではファイルと同じフォルダーに書き込めません",
+    "Windows がこの名前のままでは扱えません",
+    "指定した別のファイルと同じファイルです",
+    "同じファイルかどうかをファイルシステムから判別できません",
+    "変換先がこのプログラム自身のファイルです",
+    "変換先が読み取り専用です",
+    "ほかのプログラムが使用中です",
+    "コピーできませんでした",
+};
+
 }  // namespace MainFormLayout

@@ -22,7 +22,7 @@ install_missing() {
 install_missing cmake make g++ g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 \
   binutils-mingw-w64-i686 wine64 fonts-wine xvfb xdotool x11-utils locales \
   fonts-ipafont-gothic googletest libgtest-dev clang libclang-rt-14-dev zip imagemagick \
-  icoutils file tmux
+  icoutils file tmux twm
 
 # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932, en_US.UTF-8 gives 1252
 # (the Western system some tests run the program on).

@@ -4,7 +4,9 @@
 # Where no display is set it runs on its own Xvfb and relays every dialog to this terminal.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/build.sh" >&2
+bash "$root/scripts/deps.sh" >&2
+# Only what runs here: the program and the dialog relay, not the test programs.
+bash "$root/scripts/configure.sh" x64 --if-new --build Tailswap DialogRelay >&2
 # shellcheck source=wine-prefix.sh
 . "$root/scripts/wine-prefix.sh"
 wine_tools

@@ -1,31 +1,123 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both Windows targets and the native core, and runs every
-# test: the core's unit tests (ASan/UBSan), its fuzzers (FUZZ_SECONDS each, 30 by default) and
-# both Windows builds under Wine. Ends with one line: N passed, M failed, K skipped (the 32-bit
-# tests, where this machine cannot run 32-bit Wine).
+# Installs what is missing, builds, and runs the tests; ends with one line:
+# N passed, M failed, K skipped (skipped: the 32-bit tests, where this machine cannot run
+# 32-bit Wine).
+#
+#   scripts/test.sh              every test: the core's unit tests (ASan/UBSan), its fuzzers
+#                                (FUZZ_SECONDS each, 30 by default), the release package, and
+#                                both Windows builds under Wine
+#   scripts/test.sh --quick      the core's unit tests and the 64-bit program's Wine tests
+#   scripts/test.sh -L REGEX [-LE REGEX]
+#                                the tests whose labels match REGEX (and not the -LE one);
+#                                the labels are core, fuzz, release, wine and x86
+#
+# The three trees share nothing (build/native runs no Wine; build/x64 and build/x86 each start
+# their own sandbox), so their tests run at the same time; inside a tree they run one at a time.
+# The time of each phase is printed at the end.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/build.sh || { echo "build failed"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
-# The release package is built and checked (icon, version, manifest) on every run.
-bash scripts/package.sh || { echo "packaging failed"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
-cmake -S . -B build/native -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTAILSWAP_FUZZ=ON \
-  -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}" >/dev/null &&
-  cmake --build build/native -j"$(nproc)" || { echo "native build failed"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
+include="" exclude=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) include='^(core|wine)$' exclude='^x86$' ;;
+    -L) include=${2:?-L needs a label pattern}; shift ;;
+    -LE) exclude=${2:?-LE needs a label pattern}; shift ;;
+    *) echo "usage: scripts/test.sh [--quick | -L REGEX [-LE REGEX]]" >&2; exit 2 ;;
+  esac
+  shift
+done
 
-passed=0
-failed=0
-skipped=0
-run_ctest() {
-  local dir=$1 log
-  log=$(mktemp)
-  (cd "$dir" && ctest --output-on-failure 2>&1) | tee "$log"
+phases=()
+phase_start=0
+begin() { phase_start=$SECONDS; echo "=== $1" >&2; }
+end() { phases+=("$(printf '%-22s %5d s' "$1" $((SECONDS - phase_start)))"); }
+give_up() {
+  echo "$1 failed"
+  printf '%s\n' "${phases[@]}"
+  echo "0 passed, 1 failed, 0 skipped"
+  exit 1
+}
+
+# A tree takes part when one of the labels its tests carry is selected.
+declare -A tree_labels=([native]="core fuzz release" [x64]="wine x86" [x86]="wine x86")
+selected() {
+  local label
+  for label in ${tree_labels[$1]}; do
+    { [ -z "$include" ] || [[ $label =~ $include ]]; } || continue
+    # The x86 tree's tests all run 32-bit code: excluding x86 leaves none there.
+    if [ -n "$exclude" ] && { [[ $label =~ $exclude ]] || { [ "$1" = x86 ] && [[ x86 =~ $exclude ]]; }; }; then
+      continue
+    fi
+    return 0
+  done
+  return 1
+}
+trees=()
+for tree in native x64 x86; do selected "$tree" && trees+=("$tree"); done
+[ ${#trees[@]} -gt 0 ] || { echo "no tests carry the labels selected"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
+want() { [[ " ${trees[*]} " == *" $1 "* ]]; }
+release=0
+if want native && { [ -z "$include" ] || [[ release =~ $include ]]; } && ! { [ -n "$exclude" ] && [[ release =~ $exclude ]]; }; then
+  release=1
+fi
+
+total_start=$SECONDS
+begin deps; bash scripts/deps.sh || give_up "installing"; end deps
+if want x86; then
+  begin "build x86"; bash scripts/configure.sh x86 --build Tailswap ui_tests ui_western_tests || give_up "build x86"
+  end "build x86"
+fi
+if want x64; then
+  begin "build x64"; bash scripts/configure.sh x64 --build all || give_up "build x64"; end "build x64"
+fi
+# The release package is built and checked (icon, version, manifest) whenever the release tests
+# run, before any test starts: the tests then never run a program that is being rebuilt.
+packaged=""
+if [ "$release" = 1 ]; then
+  begin package; bash scripts/package.sh || give_up "packaging"; end package
+  # The reproducibility test compares a fresh clone's package with this one when it is the
+  # commit's own: nothing tracked differs from it.
+  if [ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+    packaged=$(git rev-parse HEAD)
+  fi
+fi
+if want native; then
+  begin "build native"; bash scripts/configure.sh native --build all || give_up "native build"; end "build native"
+fi
+
+logs=build/test-logs
+mkdir -p "$logs"
+ctest_args=(--output-on-failure)
+[ -z "$include" ] || ctest_args+=(-L "$include")
+[ -z "$exclude" ] || ctest_args+=(-LE "$exclude")
+# Each tree's tests in the background, into its own log; the log is shown when the tree is done.
+declare -A pid_tree=()
+for tree in "${trees[@]}"; do
+  (
+    start=$SECONDS
+    cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest "${ctest_args[@]}" >"$root/$logs/$tree.log" 2>&1
+    echo $((SECONDS - start)) >"$root/$logs/$tree.seconds"
+  ) &
+  pid_tree[$!]=$tree
+done
+
+passed=0 failed=0 skipped=0
+tests_start=$SECONDS
+while [ ${#pid_tree[@]} -gt 0 ]; do
+  wait -n -p done_pid "${!pid_tree[@]}"
+  tree=${pid_tree[$done_pid]}
+  unset "pid_tree[$done_pid]"
+  log=$logs/$tree.log
+  echo "=== tests in build/$tree"
+  cat "$log"
+  phases+=("$(printf '%-22s %5d s' "tests $tree" "$(cat "$logs/$tree.seconds" 2>/dev/null || echo 0)")")
   # "100% tests passed, 0 tests failed out of 23"; ctest counts a skipped test as passed and
   # lists it under "The following tests did not run:" as "(Skipped)".
-  local line total fails skips
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$line" ]; then
+    echo "build/$tree: ctest gave no summary"
     failed=$((failed + 1))
   else
     fails=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
@@ -35,12 +127,11 @@ run_ctest() {
     failed=$((failed + fails))
     skipped=$((skipped + skips))
   fi
-  rm -f "$log"
-}
+done
+phases+=("$(printf '%-22s %5d s' "tests (all trees)" $((SECONDS - tests_start)))")
+phases+=("$(printf '%-22s %5d s' total $((SECONDS - total_start)))")
 
-run_ctest build/native
-run_ctest build/x64
-run_ctest build/x86
-
+echo "=== phase times"
+printf '%s\n' "${phases[@]}"
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

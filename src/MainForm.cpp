@@ -81,6 +81,7 @@ void TMain::CreateMenu() {
 
 void TMain::FormCreate() {
     LoadSettings();
+    engine_.SetOwnFiles(OwnFiles());
     Label6.SetCaption(std::string());
     Timer1.SetEnabled(false);
     Animate1.SetVisible(false);

@@ -61,9 +61,14 @@ public:
     void RefreshSlotItems();
     MenuItem* SlotItem(int n);
 
-    std::string SettingsPath() const;
+    // Where the settings are read and written: beside the program, or the user's own copy
+    // where the program's folder cannot be written.
+    std::string SettingsPath() const { return settingsPath_; }
     void LoadSettings();
     void SaveSettings();
+    void SaveSettingsTo(const std::string& path);
+    // The program and its settings files, which no conversion may replace.
+    std::vector<std::string> OwnFiles() const;
 
     void CreateShortcut(int folder, const std::string& linkName, const std::string& target,
                         const std::string& workingFolder);
@@ -74,6 +79,7 @@ public:
     void ProcessMessages() override;
     void Wait(unsigned milliseconds) override;
     void CloseMainWindow() override;
+    void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) override;
 
 protected:
     void FormShow() override;
@@ -88,6 +94,7 @@ private:
     WinFileSystem files_{this};
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
+    std::string settingsPath_;
     // A close asked for during a run waits for the run: the sources are only recycled at its end.
     bool closeAfterRun_ = false;
 };

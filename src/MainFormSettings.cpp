@@ -1,13 +1,46 @@
-// The settings file beside the program.
+// The settings file beside the program, or in the user's application data where the program's
+// folder cannot be written (Program Files for a standard user, a read-only share): the manifest
+// asks for no elevation, which also turns off the redirection of such writes.
+#include <shlobj.h>
+
 #include "Application.h"
-#include "FileExt.h"
+#include "FilePath.h"
 #include "IniFile.h"
 #include "MainForm.h"
+#include "WinText.h"
 
-std::string TMain::SettingsPath() const { return ChangeFileExt(TheApp().ExeName(), "INI"); }
+namespace {
+
+std::string BesideProgram() { return ChangeFileExt(TheApp().ExeName(), "INI"); }
+
+// %APPDATA%\Tailswap\<the name beside the program>; empty where the system has no such folder.
+std::string UserCopy() {
+    wchar_t folder[MAX_PATH];
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::string();
+    return Utf8(folder) + "\\Tailswap\\" + ExtractFileName(BesideProgram());
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Whether a file can be made in `folder` now: one is made and gone again with its handle.
+bool FolderWritable(const std::string& folder) {
+    const std::string probe = folder + "\\~ts" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    HANDLE file = CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
+    CloseHandle(file);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> TMain::OwnFiles() const { return {TheApp().ExeName(), BesideProgram(), UserCopy()}; }
 
 void TMain::LoadSettings() {
-    const IniFile ini(SettingsPath());
+    const std::string user = UserCopy();
+    settingsPath_ = BesideProgram();
+    if (!user.empty() && Exists(user) && !FolderWritable(ExtractFileDir(settingsPath_))) settingsPath_ = user;
+    const IniFile ini(settingsPath_);
     SetLeft(ini.ReadInteger("Main", "Left", 10));
     SetTop(ini.ReadInteger("Main", "Top", 10));
     KeepOnScreen();
@@ -21,7 +54,18 @@ void TMain::LoadSettings() {
 }
 
 void TMain::SaveSettings() {
-    const IniFile ini(SettingsPath());
+    // A file that cannot be written in a folder that can (a folder in its place, say) is
+    // reported as ever; only a folder that takes no files moves the settings.
+    const std::string user = UserCopy();
+    if (settingsPath_ == BesideProgram() && !user.empty() && !FolderWritable(ExtractFileDir(settingsPath_))) {
+        settingsPath_ = user;
+    }
+    if (settingsPath_ == user) CreateDirectoryW(Wide(ExtractFileDir(user)).c_str(), nullptr);
+    SaveSettingsTo(settingsPath_);
+}
+
+void TMain::SaveSettingsTo(const std::string& path) {
+    const IniFile ini(path);
     ini.WriteInteger("Main", "Top", Top());
     ini.WriteInteger("Main", "Left", Left());
     ini.WriteInteger("Option", "MaskType", MaskType);

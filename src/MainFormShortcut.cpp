@@ -3,7 +3,7 @@
 
 #include "Application.h"
 #include "Com.h"
-#include "FileExt.h"
+#include "FilePath.h"
 #include "MainForm.h"
 #include "MainFormLayout.h"
 #include "Shell.h"

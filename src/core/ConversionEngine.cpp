@@ -1,19 +1,25 @@
 #include "ConversionEngine.h"
 
 #include "CommandLine.h"
-#include "FileExt.h"
+#include "FilePath.h"
 
 namespace {
 
 // The ways a path can be known to be the same file as another: its identity while it exists,
-// its resolved and folded full path always. Two paths whose full paths fold alike count as one
-// file even in a folder that tells case apart: at worst a file is left alone.
+// the path the file system resolves it to, and its spelled-out and folded full path. Two paths
+// whose keys fold alike count as one file even in a folder that tells case apart: at worst a
+// file is left alone.
 std::vector<std::string> SamenessKeys(const FileFacts& facts) {
     std::vector<std::string> keys;
     if (facts.exists && !facts.identity.empty()) keys.push_back("id " + facts.identity);
+    if (!facts.finalPathKey.empty()) keys.push_back("final " + facts.finalPathKey);
     if (!facts.fullPathKey.empty()) keys.push_back("path " + facts.fullPathKey);
     return keys;
 }
+
+// Only the identity and the resolved path see through a folder alias or a short name; with
+// neither, another name of the same file looks like another file.
+bool Identified(const FileFacts& facts) { return !facts.identity.empty() || !facts.finalPathKey.empty(); }
 
 bool AnyIn(const std::vector<std::string>& keys, const std::set<std::string>& set) {
     for (const std::string& key : keys) {
@@ -29,6 +35,31 @@ bool Shares(const std::vector<std::string>& a, const std::vector<std::string>& b
 // The slot texts come from a settings file anyone can edit: a separator would put the target
 // in another folder, a ":" would make it an alternate stream of another file.
 bool StaysInFolder(const std::string& ext) { return ext.find_first_of("\\/:") == std::string::npos; }
+
+// A name the Win32 rules would change before any call sees it: a part ending in a dot or a
+// space loses them, so that "a.txt." reads, copies and recycles "a.txt". Such a file can exist
+// (made on a share by another system, or through the \\?\ form), and only the \\?\ form
+// reaches it, which the shell's deletion does not take. In the \\?\ form every part is taken
+// as it stands, so a part that is not in its plain form ("." or "..", an empty part, a
+// slash) is refused as well: the shell would read it otherwise.
+bool NameNotExact(const std::string& path) {
+    static const std::string kVerbatim = "\\\\?\\";
+    const bool verbatim = path.compare(0, kVerbatim.size(), kVerbatim) == 0;
+    std::string rest = verbatim ? path.substr(kVerbatim.size()) : path;
+    if (verbatim && rest.compare(0, 4, "UNC\\") == 0) rest = rest.substr(4);
+    if (verbatim && rest.find('/') != std::string::npos) return true;
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        const std::size_t end = rest.find_first_of(verbatim ? "\\" : "\\/", start);
+        const std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const bool dots = part == "." || part == "..";
+        if (verbatim && (part.empty() || dots)) return true;
+        if (!dots && !part.empty() && (part.back() == '.' || part.back() == ' ')) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -90,11 +121,23 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     named_.clear();
     handled_.clear();
     written_.clear();
+    own_.clear();
+    namedUnknown_ = false;
+    converted_ = 0;
+    skipped_.clear();
 
     host_.ShowBusy(true);
+    for (const std::string& own : ownFiles_) {
+        for (std::string& key : SamenessKeys(files_.Inspect(own))) own_.insert(std::move(key));
+    }
+    int named = 0;
     for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        ++named;
+        if (NameNotExact(path)) continue;
         const FileFacts facts = files_.Inspect(path);
         if (!facts.exists || facts.folder) continue;
+        namedUnknown_ = namedUnknown_ || !Identified(facts);
         for (std::string& key : SamenessKeys(facts)) named_.insert(std::move(key));
     }
     state_.DeleteList.clear();
@@ -106,33 +149,65 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
     host_.ShowBusy(false);
+    if (!skipped_.empty()) host_.ReportSkips(converted_, named, skipped_);
 }
 
 void ConversionEngine::ChangeExt(const std::string& path) {
+    if (path.empty()) return;
+    // Never inspected: any call would reach the look-alike.
+    if (NameNotExact(path)) return Skip(path, SkipReason::kNameNotExact);
     const FileFacts source = files_.Inspect(path);
-    if (!source.exists || source.folder || !runExtStaysInFolder_) return;
+    if (!source.exists) return Skip(path, SkipReason::kMissing);
+    if (source.folder) return Skip(path, SkipReason::kFolder);
+    if (!runExtStaysInFolder_) return Skip(path, SkipReason::kExtensionRefused);
     host_.ShowProgress(path);
     host_.ProcessMessages();
     host_.Wait(pacing_.beforeEachFile);
 
     const std::string target = ChangeFileExt(path, runExt_);
     const std::vector<std::string> sourceKeys = SamenessKeys(source);
-    std::vector<std::string> targetKeys = SamenessKeys(files_.Inspect(target));
-    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere: a file
-    // copied onto itself; a second source that would overwrite the first one's copy; a named
-    // file that another source's copy would overwrite; a copy made by this batch taken as a
-    // source. A file named twice (a short name beside its long name, a hard link beside its
-    // file) is handled once.
-    const bool skip = AnyIn(sourceKeys, handled_) || AnyIn(sourceKeys, written_) || Shares(sourceKeys, targetKeys) ||
-                      AnyIn(targetKeys, written_) || AnyIn(targetKeys, named_);
+    const FileFacts targetFacts = files_.Inspect(target);
+    std::vector<std::string> targetKeys = SamenessKeys(targetFacts);
+    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere:
+    const bool same =
+        // a file named twice (a short name beside its long name, a hard link beside its file),
+        // handled once;
+        AnyIn(sourceKeys, handled_) ||
+        // a copy made by this batch, taken as a source;
+        AnyIn(sourceKeys, written_) ||
+        // a file copied onto itself;
+        Shares(sourceKeys, targetKeys) ||
+        // a second source whose copy would overwrite the first one's;
+        AnyIn(targetKeys, written_) ||
+        // a named file that another source's copy would overwrite.
+        AnyIn(targetKeys, named_);
+    // The program would write its settings over the copy, or the copy over the program.
+    const bool own = AnyIn(targetKeys, own_);
+    // Where the file system cannot say which file a name reaches, an existing target may be
+    // any named file, and a source to be recycled may be a copy this batch made: maybe the
+    // same counts as the same.
+    const bool unknown = (targetFacts.exists && (!Identified(targetFacts) || namedUnknown_)) ||
+                         (runReplaces_ && !Identified(source));
     handled_.insert(sourceKeys.begin(), sourceKeys.end());
-    if (!skip && files_.CopyReplacing(path, target)) {
-        // The copy is a new file: its identity is known only now.
-        for (std::string& key : SamenessKeys(files_.Inspect(target))) targetKeys.push_back(std::move(key));
-        written_.insert(targetKeys.begin(), targetKeys.end());
-        if (runReplaces_) state_.DeleteList.push_back(path);
-    }
+    if (same) Skip(path, SkipReason::kSameFile);
+    else if (own) Skip(path, SkipReason::kOwnFile);
+    else if (unknown) Skip(path, SkipReason::kSamenessUnknown);
+    else Copy(path, target, std::move(targetKeys));
     host_.ProcessMessages();
+}
+
+void ConversionEngine::Copy(const std::string& path, const std::string& target, std::vector<std::string> targetKeys) {
+    switch (files_.CopyReplacing(path, target)) {
+        case CopyOutcome::kCopied: break;
+        case CopyOutcome::kTargetReadOnly: return Skip(path, SkipReason::kTargetReadOnly);
+        case CopyOutcome::kInUse: return Skip(path, SkipReason::kInUse);
+        case CopyOutcome::kFailed: return Skip(path, SkipReason::kCopyFailed);
+    }
+    // The copy is a new file: its identity is known only now.
+    for (std::string& key : SamenessKeys(files_.Inspect(target))) targetKeys.push_back(std::move(key));
+    written_.insert(targetKeys.begin(), targetKeys.end());
+    ++converted_;
+    if (runReplaces_) state_.DeleteList.push_back(path);
 }
 
 void ConversionEngine::DeleteFiles() {

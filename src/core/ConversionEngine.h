@@ -7,6 +7,25 @@
 #include "ConversionState.h"
 #include "FileSystem.h"
 
+// Why a named path was left as it was.
+enum class SkipReason {
+    kMissing,
+    kFolder,
+    kExtensionRefused,   // the slot text would put the copy outside the file's folder
+    kNameNotExact,       // the Win32 rules would read the name as another one
+    kSameFile,           // the same file as another named file, or as a copy of this batch
+    kSamenessUnknown,    // the file system cannot tell whether two names are one file
+    kOwnFile,            // the copy would replace the program or its settings file
+    kTargetReadOnly,
+    kInUse,
+    kCopyFailed,
+};
+
+struct SkippedFile {
+    std::string path;
+    SkipReason reason;
+};
+
 // The window side of a run, so that a run can be watched without a window.
 class RunHost {
 public:
@@ -16,6 +35,8 @@ public:
     virtual void ProcessMessages() = 0;
     virtual void Wait(unsigned milliseconds) = 0;
     virtual void CloseMainWindow() = 0;
+    // Once after a batch that left named files unconverted, in the order they were named.
+    virtual void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) = 0;
 };
 
 struct Pacing {
@@ -49,6 +70,10 @@ public:
 
     bool Running() const { return running_; }
 
+    // Files that no copy may replace, whatever name a batch reaches them by: the program and
+    // its settings files.
+    void SetOwnFiles(std::vector<std::string> paths) { ownFiles_ = std::move(paths); }
+
 private:
     struct Job {
         bool commandLine;
@@ -59,6 +84,8 @@ private:
     void RunJob(const Job& job);
     void ConvertBatch(const std::vector<std::string>& paths);
     void ChangeExt(const std::string& path);
+    void Copy(const std::string& path, const std::string& target, std::vector<std::string> targetKeys);
+    void Skip(const std::string& path, SkipReason reason) { skipped_.push_back({path, reason}); }
     void DeleteFiles();
     void RunPending();
 
@@ -68,12 +95,17 @@ private:
     Pacing pacing_;
     bool running_ = false;
     std::deque<Job> pending_;
+    std::vector<std::string> ownFiles_;
 
     // Fixed at the start of a batch.
     std::string runExt_;
     bool runReplaces_ = false;
     bool runExtStaysInFolder_ = true;
     // Sameness keys (see ConversionEngine.cpp) of the files the batch names, of the sources
-    // whose turn has come, and of the targets written.
-    std::set<std::string> named_, handled_, written_;
+    // whose turn has come, of the targets written and of the program's own files.
+    std::set<std::string> named_, handled_, written_, own_;
+    // A named file that the file system could not identify: any existing target may be it.
+    bool namedUnknown_ = false;
+    int converted_ = 0;
+    std::vector<SkippedFile> skipped_;
 };

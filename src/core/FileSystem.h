@@ -3,17 +3,32 @@
 #include <vector>
 
 // What a run needs to know about a path before it decides anything.
+//
+// Two paths name one file when they share any key. A key that is empty promises nothing, and
+// only the first two keys tell files apart beyond the spelling:
+// - identity: volume and file id, while the file exists. Hard links, short names, links and
+//   aliases of a folder resolve to one. Empty where the volume has no serial or no stable file
+//   ids (FAT-family media, some redirectors, some mounts under Wine).
+// - finalPathKey: the path the file system itself resolves the name to (links, junctions,
+//   substituted and mapped drives and short names followed), folded by its case rules; for a
+//   path that does not exist yet, the resolved path of its folder with the name appended. A
+//   hard link keeps its own. Empty where the system cannot resolve the name.
+// - fullPathKey: the full path as the Win32 rules spell it out ("." and ".." gone, trailing
+//   dots and spaces dropped), folded. Two spellings of one path share it; two names of one
+//   file through a link or a short name do not.
 struct FileFacts {
     bool exists = false;
     bool folder = false;
-    // Two existing paths name one file exactly when their identities are equal and not empty
-    // (volume and file number: hard links, short names and links resolve to one). Empty for a
-    // missing path, and where the system cannot tell.
     std::string identity;
-    // The full path as the file system resolves it ("." and ".." gone, trailing dots and spaces
-    // dropped), folded by its case rules: two spellings of one path that does not exist yet
-    // give the same key.
+    std::string finalPathKey;
     std::string fullPathKey;
+};
+
+enum class CopyOutcome {
+    kCopied,
+    kTargetReadOnly,
+    kInUse,   // the source or the target is held open by another program
+    kFailed,  // anything else: a full disk, a refusal, a folder in the way
 };
 
 // The file-system side of a run. Paths are UTF-8.
@@ -21,10 +36,10 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
     virtual FileFacts Inspect(const std::string& path) = 0;
-    // All or nothing: on true `target` holds a complete copy of `source` (an existing target
-    // replaced in one step); on false no file was created and an existing target keeps its
+    // All or nothing: on kCopied `target` holds a complete copy of `source` (an existing target
+    // replaced in one step); otherwise no file was created and an existing target keeps its
     // bytes.
-    virtual bool CopyReplacing(const std::string& source, const std::string& target) = 0;
+    virtual CopyOutcome CopyReplacing(const std::string& source, const std::string& target) = 0;
     // One undoable shell deletion of all of `paths` (never empty); the shell asks the user.
     virtual void Recycle(const std::vector<std::string>& paths) = 0;
 };

@@ -1,10 +1,14 @@
 #include "InstanceGuard.h"
 
+#include "Application.h"
+#include "FilePath.h"
 #include "SingleInstance.h"
+#include "WinText.h"
 
-InstanceGuard::InstanceGuard(const std::wstring& name) {
+InstanceGuard::InstanceGuard(const std::string& utf8Name) {
     // The kernel keeps object names in UTF-16, so this is the same object an ANSI call of the
     // same name would open.
+    const std::wstring name = Wide(utf8Name);
     if (HANDLE other = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name.c_str())) {
         CloseHandle(other);
         first_ = IsOnlyInstance(true, GuardCreation::Failed);
@@ -24,16 +28,4 @@ InstanceGuard::~InstanceGuard() {
     CloseHandle(mutex_);
 }
 
-std::wstring InstanceGuard::NameOfThisProgram() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const std::size_t slash = path.find_last_of(L"\\:");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
+std::string InstanceGuard::NameOfThisProgram() { return ExtractFileName(TheApp().ExeName()); }

@@ -6,7 +6,7 @@
 // One instance per name: holds the named mutex for as long as it lives, when it is the first.
 class InstanceGuard {
 public:
-    explicit InstanceGuard(const std::wstring& name);
+    explicit InstanceGuard(const std::string& name);
     ~InstanceGuard();
     InstanceGuard(const InstanceGuard&) = delete;
     InstanceGuard& operator=(const InstanceGuard&) = delete;
@@ -16,7 +16,7 @@ public:
 
     // The program's current file name: copies under other names run side by side, copies of
     // the same name in other folders exclude each other.
-    static std::wstring NameOfThisProgram();
+    static std::string NameOfThisProgram();
 
 private:
     HANDLE mutex_ = nullptr;

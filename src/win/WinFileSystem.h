@@ -20,13 +20,14 @@ public:
     FileFacts Inspect(const std::string& path) override;
     // Copies to a fresh name in the target's folder, then puts that in the target's place in
     // one step; on any failure the fresh file is removed again.
-    bool CopyReplacing(const std::string& source, const std::string& target) override;
+    CopyOutcome CopyReplacing(const std::string& source, const std::string& target) override;
     // The shell reports a refusal or a failure itself.
     void Recycle(const std::vector<std::string>& paths) override;
 
 private:
-    // Volume and file number; empty where the system cannot tell.
-    std::string Identity(const std::wstring& path);
+    // Volume and file id of the open `file` (`path` names it); empty where the system cannot
+    // tell.
+    std::string Identity(HANDLE file, const std::wstring& path);
 
     const Form* owner_;
     // By volume root: asking a volume for its serial costs about a millisecond under Wine,

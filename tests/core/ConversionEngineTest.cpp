@@ -27,6 +27,11 @@ public:
     }
     void Wait(unsigned ms) override { log.push_back("wait " + std::to_string(ms)); }
     void CloseMainWindow() override { log.push_back("close"); }
+    void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) override {
+        log.push_back("skips " + std::to_string(converted) + " of " + std::to_string(named));
+        reports.push_back(skipped);
+    }
+    std::vector<std::vector<SkippedFile>> reports;
 };
 
 class Engine : public ::testing::Test {
@@ -74,8 +79,9 @@ TEST_F(Engine, TakesEveryArgumentOfALongCommandLine) {
     EXPECT_EQ(files.copies.count("C:\\d\\a.Bak"), 1u);
 }
 
-TEST_F(Engine, SkipsFoldersMissingAndEmptyPathsSilently) {
+TEST_F(Engine, SkipsFoldersMissingAndEmptyPathsWithoutShowingThem) {
     engine.RunDrop({"C:\\d\\sub", "C:\\d\\gone.txt", "", "C:\\d\\a.txt"});
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "skips 1 of 3"), 1);
     EXPECT_EQ(files.copies, (std::map<std::string, std::string>{{"C:\\d\\a.Bak", "C:\\d\\a.txt"}}));
     EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}}));
     for (const std::string& line : host.log) EXPECT_EQ(line.find("gone"), std::string::npos) << line;
@@ -167,6 +173,113 @@ TEST_F(Engine, ARunKeepsTheExtensionAndMethodItStartedWith) {
     engine.RunDrop({"C:\\d\\a.txt"});
     EXPECT_EQ(files.copies.count("C:\\d\\a.Old"), 1u);
     EXPECT_TRUE(files.recycled.empty());
+}
+
+TEST_F(Engine, TheProgramsOwnFilesAreNeverATargetByAnyName) {
+    const std::string p = "C:\\p\\";
+    engine.SetOwnFiles({p + "Tailswap.exe", p + "Tailswap.INI", "C:\\u\\Tailswap.INI"});
+    files.AddFile(p + "Tailswap.exe", "program");
+    files.AddFile(p + "Tailswap.INI", "settings");
+    files.AddFile(p + "Tailswap.Bak", "a settings backup");
+    files.AddFile(p + "Tailswap.txt", "notes");
+    files.AddFile("C:\\u\\Tailswap.Bak", "the per-user backup");
+    files.AddFolderAlias("C:\\alias", "C:\\p");
+    struct OwnCase {
+        const char* what;
+        std::string ext, path;
+        bool noIdentities;
+    };
+    const OwnCase cases[] = {
+        {"the settings file", "INI", p + "Tailswap.Bak", false},
+        {"the program", "exe", p + "Tailswap.txt", false},
+        {"the settings file through a folder alias, no identities", "INI", "C:\\alias\\Tailswap.Bak", true},
+        {"the per-user settings file that does not exist yet", "INI", "C:\\u\\Tailswap.Bak", false},
+    };
+    for (const OwnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.noIdentities = c.noIdentities;
+        files.copies.clear();
+        files.recycled.clear();
+        host.reports.clear();
+        state.MaskExt = c.ext;
+        engine.RunDrop({c.path});
+        EXPECT_TRUE(files.copies.empty());
+        EXPECT_TRUE(files.recycled.empty());
+        ASSERT_EQ(host.reports.size(), 1u);
+        ASSERT_EQ(host.reports[0].size(), 1u);
+        EXPECT_EQ(host.reports[0][0].path, c.path);
+        EXPECT_EQ(host.reports[0][0].reason, SkipReason::kOwnFile);
+    }
+    EXPECT_EQ(files.Bytes(p + "Tailswap.INI"), "settings");
+    EXPECT_EQ(files.Bytes(p + "Tailswap.exe"), "program");
+    EXPECT_FALSE(files.Has("C:\\u\\Tailswap.INI"));
+}
+
+TEST_F(Engine, SkipsAreToldOnceAfterTheBatchWithTheirReasons) {
+    for (const char* name : {"r.txt", "u.txt", "x.txt", "y.txt", "z.txt"}) files.AddFile("C:\\d\\" + std::string(name), name);
+    files.AddFile("C:\\d\\r.Bak", "read-only");
+    files.readOnlyTargets = {FakeFileSystem::Key("C:\\d\\r.Bak")};
+    files.inUse = {FakeFileSystem::Key("C:\\d\\u.txt")};
+    ASSERT_TRUE(engine.TakeCommandLine({"C:\\d\\r.txt", "C:\\d\\u.txt", "C:\\d\\x.txt", "C:\\d\\y.txt", "C:\\d\\z.txt"}));
+    engine.RunCommandLine();
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].size(), 2u);
+    EXPECT_EQ(host.reports[0][0].path, "C:\\d\\r.txt");
+    EXPECT_EQ(host.reports[0][0].reason, SkipReason::kTargetReadOnly);
+    EXPECT_EQ(host.reports[0][1].path, "C:\\d\\u.txt");
+    EXPECT_EQ(host.reports[0][1].reason, SkipReason::kInUse);
+    // Told after the shell's deletion and before the window closes.
+    const std::vector<std::string> tail(host.log.end() - 7, host.log.end() - 1);
+    EXPECT_EQ(tail, (std::vector<std::string>{"recycle", "wait 1000", "progress ", "idle", "skips 3 of 5", "wait 1000"}));
+    EXPECT_EQ(host.log.back(), "close");
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\x.txt", "C:\\d\\y.txt", "C:\\d\\z.txt"}}));
+
+    host.reports.clear();
+    host.log.clear();
+    engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc"});
+    EXPECT_TRUE(host.reports.empty()) << "a full success tells nothing";
+}
+
+TEST_F(Engine, EachSkipCarriesTheRuleThatMadeIt) {
+    struct ReasonCase {
+        const char* what;
+        Paths batch;
+        std::string ext;
+        std::vector<std::pair<std::string, SkipReason>> told;
+        std::function<void(FakeFileSystem&)> setUp = nullptr;
+    };
+    const std::string d = "C:\\d\\";
+    const std::vector<ReasonCase> cases = {
+        {"missing, a folder, an argument not taken", {d + "gone.txt", d + "sub", ""}, "Bak",
+         {{d + "gone.txt", SkipReason::kMissing}, {d + "sub", SkipReason::kFolder}}},
+        {"named twice", {d + "a.txt", d + ".\\A.TXT"}, "Bak", {{d + ".\\A.TXT", SkipReason::kSameFile}}},
+        {"a named older target", {d + "c.txt", d + "c.Bak"}, "Bak",
+         {{d + "c.txt", SkipReason::kSameFile}, {d + "c.Bak", SkipReason::kSameFile}},
+         [d](FakeFileSystem& f) { f.AddFile(d + "c.txt", "c"); }},
+        {"a slot text leading out of the folder", {d + "a.txt"}, "\\..\\x", {{d + "a.txt", SkipReason::kExtensionRefused}}},
+        {"a name Windows would read as another", {d + "a.txt."}, "Bak", {{d + "a.txt.", SkipReason::kNameNotExact}}},
+        {"nothing tells names apart", {d + "a.txt"}, "Bak", {{d + "a.txt", SkipReason::kSamenessUnknown}},
+         [](FakeFileSystem& f) { f.noIdentities = f.noFinalPaths = true; }},
+        {"a copy that fails", {d + "a.txt"}, "Bak", {{d + "a.txt", SkipReason::kCopyFailed}},
+         [d](FakeFileSystem& f) { f.failingTargets = {FakeFileSystem::Key(d + "a.Bak")}; }},
+    };
+    for (const ReasonCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFileSystem fs;
+        FakeHost h;
+        ConversionState st;
+        st.MaskExt = c.ext;
+        fs.AddFile(d + "a.txt", "a");
+        fs.AddFile(d + "c.Bak", "older");
+        fs.AddFolder(d + "sub");
+        if (c.setUp) c.setUp(fs);
+        ConversionEngine e{st, h, fs};
+        e.RunDrop(c.batch);
+        ASSERT_EQ(h.reports.size(), 1u);
+        std::vector<std::pair<std::string, SkipReason>> told;
+        for (const SkippedFile& skipped : h.reports[0]) told.push_back({skipped.path, skipped.reason});
+        EXPECT_EQ(told, c.told);
+    }
 }
 
 // The rules that keep a batch from losing a file, on names as the system hands them over
@@ -282,6 +395,87 @@ TEST(BatchRules, NoFileIsLost) {
          },
          {d + "a.txt", d + "b.doc", d + "c.txt"}, {d + "a.txt", d + "c.txt"}, {d + "a.txt", d + "c.txt"}, "Bak",
          {FakeFileSystem::Key(d + "b.doc")}},
+        {"no identities, a folder alias: the resolved path tells the named older target",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}});
+             f.AddFolderAlias("C:\\alias", "C:\\d");
+             f.noIdentities = true;
+         },
+         {d + "r.txt", "C:\\alias\\r.Bak"}, {}, {}},
+        {"no identities, a short name: the resolved path tells the named older target",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "verylongname.txt", "new"}, {d + "verylongname.Bak", "old"}});
+             f.AddShortName(d + "verylongname.Bak", d + "VERYLO~1.BAK");
+             f.noIdentities = true;
+         },
+         {d + "verylongname.txt", d + "VERYLO~1.BAK"}, {}, {}},
+        {"no identities, a folder alias: the resolved path tells the target already written",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}});
+             f.AddFolderAlias("C:\\alias", "C:\\d");
+             f.noIdentities = true;
+         },
+         {d + "x.txt", "C:\\alias\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}},
+        {"no identities, a plain file with its own target converts",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "p.txt", "1"}});
+             f.noIdentities = true;
+         },
+         {d + "p.txt"}, {d + "p.txt"}, {d + "p.txt"}},
+        {"nothing tells names apart: a folder alias to a named older target",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}});
+             f.AddFolderAlias("C:\\alias", "C:\\d");
+             f.noIdentities = f.noFinalPaths = true;
+         },
+         {d + "r.txt", "C:\\alias\\r.Bak"}, {}, {}},
+        {"nothing tells names apart: a short name of a named older target",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "verylongname.txt", "new"}, {d + "verylongname.Bak", "old"}});
+             f.AddShortName(d + "verylongname.Bak", d + "VERYLO~1.BAK");
+             f.noIdentities = f.noFinalPaths = true;
+         },
+         {d + "verylongname.txt", d + "VERYLO~1.BAK"}, {}, {}},
+        {"nothing tells names apart: a folder alias to the target already written",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}});
+             f.AddFolderAlias("C:\\alias", "C:\\d");
+             f.noIdentities = f.noFinalPaths = true;
+         },
+         {d + "x.txt", "C:\\alias\\x.doc"}, {}, {}},
+        {"nothing tells names apart: the copy of this batch through an alias is not recycled",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "a.txt", "1"}});
+             f.AddFolderAlias("C:\\alias", "C:\\d");
+             f.noIdentities = f.noFinalPaths = true;
+         },
+         {d + "a.txt", "C:\\alias\\a.x.y"}, {}, {}, "x.y"},
+        {"a target written by this batch, reached by a name that tells nothing",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}});
+             f.AddFolderAlias("C:\\alias", "C:\\d");
+             f.unidentifiedNames = {FakeFileSystem::Key("C:\\alias\\x.Bak")};
+         },
+         {d + "x.txt", "C:\\alias\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}},
+        {"a named older target, named by a name that tells nothing",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}});
+             f.AddFolderAlias("C:\\alias", "C:\\d");
+             f.unidentifiedNames = {FakeFileSystem::Key("C:\\alias\\r.Bak")};
+         },
+         {d + "r.txt", "C:\\alias\\r.Bak"}, {}, {}},
+        {"a name ending in a dot is not read as its look-alike",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "a.txt", "look-alike"}}); },
+         {d + "a.txt."}, {}, {}},
+        {"a name ending in a space, and a folder ending in a dot",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "b.txt", "look-alike"}, {d + "c.txt", "look-alike"}});
+             f.AddFolder(d + "sub");
+         },
+         {d + "b.txt ", d + "sub.\\..\\c.txt"}, {}, {}},
+        {"a \\\\?\\ name ending in a dot, or with a part not in its plain form",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "e.txt", "look-alike"}}); },
+         {"\\\\?\\" + d + "e.txt.", "\\\\?\\" + d + ".\\e.txt", "\\\\?\\C:/d/e.txt"}, {}, {}},
         {"a source that vanishes while it is copied",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "a.txt", "1"}, {d + "b.doc", "2"}});

@@ -1,6 +1,6 @@
 #include "FakeFileSystem.h"
 
-#include "FileExt.h"
+#include "FilePath.h"
 #include "Utf.h"
 
 namespace {
@@ -75,59 +75,104 @@ std::string FakeFileSystem::Key(const std::string& path) {
 
 void FakeFileSystem::AddFile(const std::string& path, const std::string& bytes) {
     nodes[nextFile_] = {false, bytes};
-    entries[Key(path)] = {path, nextFile_++};
+    entries[Locate(path)] = {path, nextFile_++, ""};
 }
 
 void FakeFileSystem::AddFolder(const std::string& path) {
     nodes[nextFile_] = {true, ""};
-    entries[Key(path)] = {path, nextFile_++};
+    entries[Locate(path)] = {path, nextFile_++, ""};
 }
 
 void FakeFileSystem::AddLink(const std::string& existing, const std::string& link) {
-    entries[Key(link)] = {link, entries.at(Key(existing)).file};
+    entries[Locate(link)] = {link, entries.at(Locate(existing)).file, ""};
 }
 
-void FakeFileSystem::Remove(const std::string& path) { entries.erase(Key(path)); }
+void FakeFileSystem::AddShortName(const std::string& existing, const std::string& shortName) {
+    const Entry& entry = entries.at(Locate(existing));
+    entries[Locate(shortName)] = {shortName, entry.file, entry.longName.empty() ? entry.spelling : entry.longName};
+}
 
-bool FakeFileSystem::Has(const std::string& path) const { return entries.count(Key(path)) != 0; }
+void FakeFileSystem::AddFolderAlias(const std::string& alias, const std::string& folder) {
+    aliases_[Key(alias)] = Locate(folder);
+}
+
+std::string FakeFileSystem::Locate(const std::string& path) const {
+    const std::string key = Key(path);
+    return Through(key, key);
+}
+
+std::string FakeFileSystem::LocateUnfolded(const std::string& path) const {
+    // Folding keeps the length of every character it changes: the resolved path lines up with
+    // its key.
+    return Through(Key(path), Resolve(path));
+}
+
+std::string FakeFileSystem::Through(const std::string& key, const std::string& spelled) const {
+    for (const auto& [alias, folder] : aliases_) {
+        if (key.compare(0, alias.size(), alias) == 0 && (key.size() == alias.size() || key[alias.size()] == '\\')) {
+            return folder + spelled.substr(alias.size());
+        }
+    }
+    return spelled;
+}
+
+void FakeFileSystem::Remove(const std::string& path) { entries.erase(Locate(path)); }
+
+bool FakeFileSystem::Has(const std::string& path) const { return entries.count(Locate(path)) != 0; }
 
 std::string FakeFileSystem::Bytes(const std::string& path) const {
-    const auto found = entries.find(Key(path));
+    const auto found = entries.find(Locate(path));
     return found == entries.end() ? "<missing>" : nodes.at(found->second.file).bytes;
 }
 
 FileFacts FakeFileSystem::Inspect(const std::string& path) {
     FileFacts facts;
     facts.fullPathKey = keyMissesFolds ? Resolve(path) : Key(path);
-    const auto found = entries.find(Key(path));
+    const std::string located = Locate(path);
+    const auto found = entries.find(located);
+    const bool unidentified = unidentifiedNames.count(Key(path)) != 0;
+    if (!noFinalPaths && !unidentified && !path.empty()) {
+        // An existing file's resolved path is its name as stored, one spelling for all the ways
+        // to reach it; a missing one's is its folder's with the name appended, which folds as
+        // the path key does.
+        if (found == entries.end()) {
+            facts.finalPathKey = keyMissesFolds ? LocateUnfolded(path) : located;
+        } else {
+            const Entry& entry = found->second;
+            const std::string& stored = entry.longName.empty() ? entry.spelling : entry.longName;
+            facts.finalPathKey = keyMissesFolds ? LocateUnfolded(stored) : Locate(stored);
+        }
+    }
     if (path.empty() || found == entries.end()) return facts;
     facts.exists = true;
     facts.folder = nodes.at(found->second.file).folder;
-    if (!noIdentities) facts.identity = "file " + std::to_string(found->second.file);
+    if (!noIdentities && !unidentified) facts.identity = "file " + std::to_string(found->second.file);
     return facts;
 }
 
-bool FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target) {
+CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target) {
     if (log) log->push_back("copy " + source + " > " + target);
     copies[target] = source;
     if (beforeCopy) beforeCopy(source);
-    const auto from = entries.find(Key(source));
-    if (from == entries.end() || nodes.at(from->second.file).folder) return false;
-    const auto to = entries.find(Key(target));
-    if (to != entries.end() && nodes.at(to->second.file).folder) return false;
-    if (failingTargets.count(Key(target))) return false;
+    const auto from = entries.find(Locate(source));
+    if (from == entries.end() || nodes.at(from->second.file).folder) return CopyOutcome::kFailed;
+    const auto to = entries.find(Locate(target));
+    if (to != entries.end() && nodes.at(to->second.file).folder) return CopyOutcome::kFailed;
+    if (inUse.count(Locate(source)) || inUse.count(Locate(target))) return CopyOutcome::kInUse;
+    if (to != entries.end() && readOnlyTargets.count(Locate(target))) return CopyOutcome::kTargetReadOnly;
+    if (failingTargets.count(Locate(target))) return CopyOutcome::kFailed;
     const std::string bytes = nodes.at(from->second.file).bytes;
     // A new file under the target's name: a hard link to the old target keeps the old bytes.
     const std::string spelling = to == entries.end() ? target : to->second.spelling;
     AddFile(spelling, bytes);
-    return true;
+    return CopyOutcome::kCopied;
 }
 
 void FakeFileSystem::Recycle(const std::vector<std::string>& paths) {
     if (log) log->push_back("recycle");
     recycled.push_back(paths);
     for (const std::string& path : paths) {
-        const auto found = entries.find(Key(path));
+        const auto found = entries.find(Locate(path));
         if (found == entries.end()) continue;
         trash.push_back({found->second.spelling, nodes.at(found->second.file).bytes});
         entries.erase(found);
@@ -142,14 +187,14 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
     std::map<std::string, std::set<std::string>> allowedAtTarget;  // target key -> bytes it may hold
     std::set<std::string> targetsOfTestFiles;  // their bytes are the test's business
     for (const std::string& path : named) {
-        if (byTheTest.count(FakeFileSystem::Key(path))) {
-            targetsOfTestFiles.insert(FakeFileSystem::Key(ChangeFileExt(path, ext)));
+        if (byTheTest.count(before.Locate(path))) {
+            targetsOfTestFiles.insert(before.Locate(ChangeFileExt(path, ext)));
         }
-        const auto was = before.entries.find(FakeFileSystem::Key(path));
+        const auto was = before.entries.find(before.Locate(path));
         if (path.empty() || was == before.entries.end() || before.nodes.at(was->second.file).folder) continue;
         namedKeys.insert(was->first);
         spellings.insert({was->first, path});
-        const std::string target = FakeFileSystem::Key(ChangeFileExt(path, ext));
+        const std::string target = before.Locate(ChangeFileExt(path, ext));
         if (target == Beside(was->first, path, ext)) allowedAtTarget[target].insert(before.nodes.at(was->second.file).bytes);
     }
     for (const std::string& key : namedKeys) {
@@ -169,7 +214,7 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
         const auto [first, last] = spellings.equal_range(key);
         for (auto named = first; named != last; ++named) {
             const std::string target = ChangeFileExt(named->second, ext);
-            copied = copied || byTheTest.count(FakeFileSystem::Key(target)) || after.Bytes(target) == bytes;
+            copied = copied || byTheTest.count(after.Locate(target)) || after.Bytes(target) == bytes;
         }
         if (!copied) return was.spelling + ": recycled without its copy";
     }

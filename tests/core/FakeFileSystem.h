@@ -1,7 +1,8 @@
 #pragma once
 // A file system in memory for the engine's tests and fuzzer: names fold as Windows folds them
 // (also full-width and Greek letters), "." and ".." and trailing dots resolve, hard links share
-// one file, and a copy can be made to fail.
+// one file, a short name resolves to its long name, a folder alias (a symbolic link or a
+// junction) reaches another folder, and a copy can be made to fail.
 #include <functional>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@ public:
     struct Entry {
         std::string spelling;  // the name as created
         int file;              // shared by hard links
+        std::string longName;  // for a short name: the name it stands for
     };
     struct Node {
         bool folder = false;
@@ -34,18 +36,26 @@ public:
     void AddFolder(const std::string& path);
     // A second name for the file `existing` names.
     void AddLink(const std::string& existing, const std::string& link);
+    // A second name that the system resolves to `existing`'s own.
+    void AddShortName(const std::string& existing, const std::string& shortName);
+    // A folder that leads to `folder`: every path under it reaches the same files.
+    void AddFolderAlias(const std::string& alias, const std::string& folder);
+    // The key under which the file a path reaches is stored: Key with aliases followed.
+    std::string Locate(const std::string& path) const;
     void Remove(const std::string& path);
     bool Has(const std::string& path) const;
     std::string Bytes(const std::string& path) const;
 
     FileFacts Inspect(const std::string& path) override;
-    bool CopyReplacing(const std::string& source, const std::string& target) override;
+    CopyOutcome CopyReplacing(const std::string& source, const std::string& target) override;
     void Recycle(const std::vector<std::string>& paths) override;
 
     std::map<std::string, Entry> entries;  // by Key
     std::map<int, Node> nodes;
     std::vector<Trashed> trash;
     std::set<std::string> failingTargets;        // by Key: copies there fail
+    std::set<std::string> readOnlyTargets;       // by Key: copies there are refused as read-only
+    std::set<std::string> inUse;                 // by Key: sources or targets held open elsewhere
     std::map<std::string, std::string> copies;   // target -> source, as asked
     std::vector<std::vector<std::string>> recycled;
     std::vector<std::string>* log = nullptr;     // "copy S > T" and "recycle" go here too
@@ -55,9 +65,20 @@ public:
     bool keyMissesFolds = false;
     // Inspect then gives no identities, as where the system cannot tell one.
     bool noIdentities = false;
+    // Inspect then gives no resolved paths, as where the system cannot resolve a name.
+    bool noFinalPaths = false;
+    // By Key, not followed through aliases: names through which Inspect gives neither, as a
+    // share's name for a file that is also reached by a local one.
+    std::set<std::string> unidentifiedNames;
 
 private:
+    // The located key with the path's own spelling after the folder it reaches.
+    std::string LocateUnfolded(const std::string& path) const;
+    // `spelled` (lined up with `key`) with a leading folder alias replaced by its folder.
+    std::string Through(const std::string& key, const std::string& spelled) const;
+
     int nextFile_ = 1;
+    std::map<std::string, std::string> aliases_;  // alias key -> folder key
 };
 
 // What a batch promises, checked against the file system before and after it: each named file

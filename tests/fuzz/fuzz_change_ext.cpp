@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FileExt.h"
+#include "FilePath.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned char c : ext) plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
     if (plain && ChangeFileExt(result, ext) != result) std::abort();
 
-    if (FileNameKey(path).size() != path.size()) std::abort();
     const std::string name = ExtractFileName(path);
     const std::string dir = ExtractFileDir(path);
     if (name.find_first_of("\\:") != std::string::npos) std::abort();

@@ -1,6 +1,7 @@
-// Random batches on a file system in memory: spellings that fold to one file, hard links,
-// sources that are each other's targets, copies that fail, files that vanish or appear during
-// the batch. After each batch no file may be lost.
+// Random batches on a file system in memory: spellings that fold to one file, hard links, short
+// names, a folder alias, sources that are each other's targets, copies that fail or are
+// refused, files that vanish or appear during the batch, and a file system that cannot tell
+// identities or resolve names. After each batch no file may be lost.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,12 +49,13 @@ public:
     void ShowBusy(bool) override {}
     void ProcessMessages() override {
         if (calls_++ != when_ || change_ == 0 || (change_ == 2 && files_.Has(path_))) return;
-        byTheTest.insert(FakeFileSystem::Key(path_));
+        byTheTest.insert(files_.Locate(path_));
         if (change_ == 1) files_.Remove(path_);
         else files_.AddFile(path_, "appeared");
     }
     void Wait(unsigned) override {}
     void CloseMainWindow() override {}
+    void ReportSkips(int, int, const std::vector<SkippedFile>&) override {}
     std::set<std::string> byTheTest;
 
 private:
@@ -74,10 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeFileSystem files;
     files.AddFolder("C:\\d");
     files.AddFolder("C:\\d\\s");
-    // Both at once would leave the file system nothing by which to tell two names of one file.
+    // C:\l reaches C:\d: only an identity or a resolved path tells that its files are C:\d's.
+    files.AddFolderAlias("C:\\l", "C:\\d");
     switch (in.Next(4)) {
         case 1: files.keyMissesFolds = true; break;
         case 2: files.noIdentities = true; break;
+        case 3: files.noFinalPaths = true; break;
         default: break;
     }
     const unsigned fileCount = in.Next(9);
@@ -95,6 +99,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned i = 0; i < batchSize; ++i) batch.push_back(Name(in));
 
     Host host(in, files);
+
+    // Read last, so that the kept inputs keep their meaning. Any of the three at once: where
+    // nothing tells two names of one file apart, nothing that may be another name of a named
+    // file is overwritten or recycled.
+    const unsigned knows = in.Next(8);
+    files.keyMissesFolds = files.keyMissesFolds || (knows & 1);
+    files.noIdentities = files.noIdentities || (knows & 2);
+    files.noFinalPaths = files.noFinalPaths || (knows & 4);
+    const unsigned throughAlias = in.Next(256);
+    for (std::size_t i = 0; i < batch.size() && i < 8; ++i) {
+        if ((throughAlias >> i & 1) && batch[i].compare(0, 5, "C:\\d\\") == 0) batch[i] = "C:\\l\\" + batch[i].substr(5);
+    }
+    const unsigned shortCount = in.Next(3);
+    for (unsigned i = 0; i < shortCount; ++i) {
+        const std::string existing = Name(in), shortName = Name(in);
+        if (files.Has(existing) && !files.Has(shortName)) files.AddShortName(existing, shortName);
+    }
+    if (in.Next(2)) files.unidentifiedNames.insert(FakeFileSystem::Key(in.Next(2) ? batch[in.Next(batch.size())] : Name(in)));
+    const unsigned refusedCount = in.Next(3);
+    for (unsigned i = 0; i < refusedCount; ++i) {
+        const std::string key = files.Locate(Name(in));
+        if (in.Next(2)) files.readOnlyTargets.insert(key);
+        else files.inUse.insert(key);
+    }
     ConversionEngine engine(state, host, files);
     std::vector<std::string> log;
     files.log = &log;

@@ -1,37 +1,58 @@
 #!/usr/bin/env bash
-# Makes the release package twice, from two fresh clones of the commit checked out in this tree,
-# placed in folders of different names and depths, and fails unless the program, its debug
-# information and the zip are the same bytes. Changes not yet committed are not part of it.
-# Usage: reproducible.sh SOURCE_TREE WORK_DIR; leaves the first clone's package in WORK_DIR/a.
+# The release package of the commit checked out in SOURCE_TREE must come out as the same bytes
+# (program, debug information, zip, checksums) wherever it is built: made in a fresh clone, it
+# is compared with the tree's own package when scripts/test.sh has just made that one from this
+# very commit with nothing tracked changed (TAILSWAP_PACKAGED_COMMIT), otherwise with a second
+# fresh clone. The folders compared differ in name and in depth. Uncommitted changes are not
+# part of it.
+# Usage: reproducible.sh SOURCE_TREE WORK_DIR; leaves the clone's package at WORK_DIR/package.
 set -euo pipefail
-src=$1 work=$2
+src=$(cd "$1" && pwd) work=$2
 commit=$(git -C "$src" rev-parse HEAD)
-[ -z "$(git -C "$src" status --porcelain --untracked-files=no)" ] ||
-  echo "note: uncommitted changes in $src are not checked, only commit $commit"
-unset SOURCE_DATE_EPOCH  # each clone takes the commit's own time
+clean=0
+[ -n "$(git -C "$src" status --porcelain --untracked-files=no)" ] || clean=1
+[ "$clean" = 1 ] || echo "note: uncommitted changes in $src are not checked, only commit $commit"
+unset SOURCE_DATE_EPOCH  # each package takes the commit's own time
+
+depth() { local p; p=$(realpath -m -- "$1"); p=${p//[^\/]/}; echo ${#p}; }
 
 rm -rf "$work"
-clones=("$work/a/Tailswap" "$work/second/clone/tailswap-b")
-for clone in "${clones[@]}"; do
-  mkdir -p "$(dirname "$clone")"
-  git clone -q --no-checkout "$src" "$clone"
-  git -C "$clone" checkout -q --detach "$commit"
-  start=$SECONDS
-  bash "$clone/scripts/package.sh" >/dev/null
-  echo "packaged $clone in $((SECONDS - start)) s"
-done
+mkdir -p "$work"
+first="$work/a/Tailswap"
+[ "$(basename "$src")" != Tailswap ] || first="$work/a/tailswap-a"
+if [ "$clean" = 1 ] && [ "${TAILSWAP_PACKAGED_COMMIT:-}" = "$commit" ]; then
+  trees=("$first" "$src")
+else
+  trees=("$first" "$work/second/clone/tailswap-b")
+fi
+[ "$(basename "${trees[0]}")" != "$(basename "${trees[1]}")" ] || { echo "FAIL: both folders are named $(basename "$first")"; exit 1; }
+[ "$(depth "${trees[0]}")" != "$(depth "${trees[1]}")" ] || { echo "FAIL: both folders are at depth $(depth "$first")"; exit 1; }
 
+for tree in "${trees[@]}"; do
+  if [ "$tree" = "$src" ]; then
+    echo "compared with the package scripts/test.sh made in $src"
+    continue
+  fi
+  mkdir -p "$(dirname "$tree")"
+  git clone -q --no-checkout "$src" "$tree"
+  git -C "$tree" checkout -q --detach "$commit"
+  start=$SECONDS
+  bash "$tree/scripts/package.sh" >/dev/null
+  echo "packaged $tree in $((SECONDS - start)) s"
+done
+ln -sfn "$first" "$work/package"
+
+version=$(cat "$first/build/x86/package/version.txt")
 status=0
-for file in build/x86/Tailswap.exe build/x86/Tailswap.debug build/Tailswap-*.zip build/SHA256SUMS; do
+for file in build/x86/Tailswap.exe build/x86/Tailswap.debug "build/Tailswap-$version.zip" build/SHA256SUMS; do
   sums=()
-  for clone in "${clones[@]}"; do
-    path=$(cd "$clone" && ls $file)
-    sums+=("$(sha256sum "$clone/$path" | cut -d' ' -f1)")
+  for tree in "${trees[@]}"; do
+    sums+=("$(sha256sum "$tree/$file" | cut -d' ' -f1)")
   done
   if [ "${sums[0]}" = "${sums[1]}" ]; then
-    echo "same      ${sums[0]}  $path"
+    echo "same      ${sums[0]}  $file"
   else
-    echo "DIFFERENT ${sums[0]} ${sums[1]}  $path"
+    echo "DIFFERENT ${sums[0]} ${sums[1]}  $file"
     status=1
   fi
 done

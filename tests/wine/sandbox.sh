@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A throw-away Windows world for running Tailswap under Wine: its own Xvfb display, Wine prefix,
-# HOME (with an XDG trash, so the shell's Recycle Bin is real and undoable) and a persistent
-# wineserver, so that each program start costs a fraction of a second instead of several.
+# A throw-away Windows world for running Tailswap under Wine: its own Xvfb display with a window
+# manager, Wine prefix, HOME (with an XDG trash, so the shell's Recycle Bin is real and undoable)
+# and a persistent wineserver, so that each program start costs a fraction of a second instead
+# of several.
 #
 #   sandbox.sh up DIR        create and start everything under DIR, write DIR/env
 #   sandbox.sh exec DIR CMD  run CMD (a Windows program and its arguments) inside it; with
@@ -32,6 +33,16 @@ start_xvfb() {
   echo ":$num"
 }
 
+# Wine waits for the window manager to mark a hidden window withdrawn, up to 2 s on every hide
+# when there is none. twm marks it at once; told to keep the positions that programs ask for and
+# to draw no title and no border (twmrc), it changes nothing else that a test sees. It runs in
+# the C locale, where its fonts exist. TAILSWAP_SANDBOX_WM=none leaves it out (for measuring).
+start_wm() {
+  [ "${TAILSWAP_SANDBOX_WM:-twm}" != none ] || return 0
+  DISPLAY=$1 LANG=C LC_ALL=C twm -f "$here/twmrc" >"$dir/wm.log" 2>&1 </dev/null &
+  echo $! >"$dir/wm.pid"
+}
+
 write_env() {
   cat >"$dir/env" <<EOT
 export HOME='$dir/home'
@@ -52,6 +63,7 @@ case "$cmd" in
     rm -rf "$dir"; mkdir -p "$dir/home/.local/share/Trash/files" "$dir/home/.local/share/Trash/info" "$dir/run"
     chmod 700 "$dir/run"
     display=$(start_xvfb)
+    start_wm "$display"
     # A prefix made while 32-bit Wine runs holds the 32-bit system (syswow64) through which wine64
     # starts 32-bit programs; where it cannot run, 'exec' skips the tests that need it.
     write_env "$display" "$(wine32_problem)"
@@ -100,6 +112,7 @@ case "$cmd" in
       . "$dir/env"
       "$WINESERVER" -k 2>/dev/null || true
     fi
+    if [ -f "$dir/wm.pid" ]; then kill "$(cat "$dir/wm.pid")" 2>/dev/null || true; fi
     if [ -f "$dir/xvfb.pid" ]; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
     rm -rf "$dir"
     ;;

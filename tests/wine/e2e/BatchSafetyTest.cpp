@@ -110,8 +110,38 @@ std::string ShortName(const std::string& path) {
     return text.substr(text.rfind('\\') + 1);
 }
 
+// The boxes the program itself showed (the shell's confirmation has a caption of its own).
+std::vector<wt::SeenDialog> SkipBoxes(const std::vector<wt::SeenDialog>& dialogs) {
+    std::vector<wt::SeenDialog> boxes;
+    for (const wt::SeenDialog& d : dialogs) {
+        if (d.caption == "Tailswap") boxes.push_back(d);
+    }
+    return boxes;
+}
+
+// Z:\a\b -> /a/b
+std::string UnixPath(const std::string& windowsPath) {
+    std::string path = windowsPath.substr(2);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 class BatchSafety : public wt::ProgramFolderTest {
 protected:
+    // Runs a Unix shell script through Wine's start /unix, as root in the sandbox.
+    bool Shell(const std::string& command) {
+        const std::string script = dir + "\\script.sh", done = dir + "\\script.rc";
+        DeleteFileW(W(done).c_str());
+        WriteBytes(script, command + "\necho $? > '" + UnixPath(done) + "'\n");
+        wt::Process start("C:\\windows\\system32\\start.exe", {"/wait", "/unix", "/bin/sh", UnixPath(script)}, dir);
+        start.WaitExit(30000);
+        for (int i = 0; i < 300 && !Exists(done); ++i) Sleep(10);
+        const bool ok = Exists(done) && ReadBytes(done) == "0\n";
+        DeleteFileW(W(script).c_str());
+        DeleteFileW(W(done).c_str());
+        return ok;
+    }
+
     // Runs the program on `args` to its end, answering every dialog with Yes; `whileRunning`
     // is called every few milliseconds with the program's id until it ends.
     std::vector<wt::SeenDialog> Run(const std::vector<std::string>& args,
@@ -185,12 +215,15 @@ TEST_F(BatchSafety, NoNamedFileIsLost) {
         }
         const Files before = FilesIn(folder);
 
-        const auto dialogs = Run(c.args(folder));
+        const std::vector<std::string> args = c.args(folder);
+        const auto dialogs = Run(args);
 
         auto trashed = wt::TrashedNames();
         std::sort(trashed.begin(), trashed.end());
         EXPECT_EQ(trashed, c.trashed);
-        EXPECT_EQ(dialogs.size(), c.trashed.empty() ? 0u : 1u);
+        // The shell's confirmation, and the program's own box for the files it left.
+        EXPECT_EQ(dialogs.size() - SkipBoxes(dialogs).size(), c.trashed.empty() ? 0u : 1u);
+        EXPECT_EQ(SkipBoxes(dialogs).size(), c.trashed.size() < args.size() ? 1u : 0u);
         EXPECT_EQ(BrokenPromise(before, FilesIn(folder), trashed, c.named, c.slot), "");
     }
 }
@@ -227,8 +260,7 @@ TEST_F(BatchSafety, ASourceThatVanishesBeforeItsTurnIsSkipped) {
     EXPECT_EQ(BrokenPromise(before, FilesIn(folder), trashed, {{"a.txt"}, {"b.doc"}, {"c.txt"}}, "Bak", {"b.doc"}), "");
 }
 
-// A file system of its own, mounted in the test's folder and then filled: runs a Unix shell
-// script through Wine's start /unix, as root in the sandbox.
+// A file system of its own, mounted in the test's folder and then filled.
 class FullDisk : public BatchSafety {
 protected:
     void SetUp() override {
@@ -243,26 +275,6 @@ protected:
     }
     void TearDown() override {
         if (mounted) Shell("umount '" + unixFull + "'");
-    }
-
-    // Z:\a\b -> /a/b
-    static std::string UnixPath(const std::string& windowsPath) {
-        std::string path = windowsPath.substr(2);
-        std::replace(path.begin(), path.end(), '\\', '/');
-        return path;
-    }
-
-    bool Shell(const std::string& command) {
-        const std::string script = dir + "\\script.sh", done = dir + "\\script.rc";
-        DeleteFileW(W(done).c_str());
-        WriteBytes(script, command + "\necho $? > '" + UnixPath(done) + "'\n");
-        wt::Process start("C:\\windows\\system32\\start.exe", {"/wait", "/unix", "/bin/sh", UnixPath(script)}, dir);
-        start.WaitExit(30000);
-        for (int i = 0; i < 300 && !Exists(done); ++i) Sleep(10);
-        const bool ok = Exists(done) && ReadBytes(done) == "0\n";
-        DeleteFileW(W(script).c_str());
-        DeleteFileW(W(done).c_str());
-        return ok;
     }
 
     std::string full, unixFull;
@@ -289,6 +301,220 @@ TEST_F(FullDisk, AFailedCopyLeavesNothingAndTheOlderTargetKeepsItsBytes) {
     EXPECT_TRUE(broken.empty()) << broken.substr(0, 200);
     // The empty file's copy needs no room: it is complete.
     EXPECT_EQ(after.count("small.Bak"), 1u);
+}
+
+// The same names of one file on two file systems: the root one, where every file has an
+// identity, and a tmpfs of its own, where Wine cannot read a volume serial. A folder alias is
+// a Unix symbolic link, which Wine shows as the folder itself.
+class Aliases : public BatchSafety {
+protected:
+    void TearDown() override {
+        if (mounted) Shell("umount '" + UnixPath(dir + "\\tmpfs") + "'");
+    }
+
+    struct Row {
+        const char* name;
+        Files files;                          // in real\ .
+        std::vector<std::vector<std::string>> named;  // names in real\ the arguments stand for
+        std::function<std::vector<std::string>(const std::string& where)> args;
+        std::vector<std::string> trashed;
+    };
+
+    void RunRows(const std::string& where) {
+        const std::vector<Row> rows = {
+            {"a folder alias to a named older target", {{"r.txt", "new"}, {"r.Bak", "older"}}, {{"r.txt"}, {"r.Bak"}},
+             [](const std::string& w) { return std::vector<std::string>{w + "\\real\\r.txt", w + "\\alias\\r.Bak"}; },
+             {}},
+            {"the short name of a named older target",
+             {{"verylongname.txt", "new"}, {"verylongname.Bak", "older"}},
+             {{"verylongname.txt"}, {"verylongname.Bak"}},
+             [](const std::string& w) {
+                 const std::string shortName = ShortName(w + "\\real\\verylongname.Bak");
+                 EXPECT_NE(shortName, "");
+                 EXPECT_NE(shortName, "verylongname.Bak");
+                 return std::vector<std::string>{w + "\\real\\verylongname.txt", w + "\\real\\" + shortName};
+             },
+             {}},
+            {"a folder alias to the target already written", {{"x.txt", "x txt"}, {"x.doc", "x doc"}},
+             {{"x.txt"}, {"x.doc"}},
+             [](const std::string& w) { return std::vector<std::string>{w + "\\real\\x.txt", w + "\\alias\\x.doc"}; },
+             {"x.txt"}},
+            {"a plain file in its own folder", {{"p.txt", "plain"}}, {{"p.txt"}},
+             [](const std::string& w) { return std::vector<std::string>{w + "\\real\\p.txt"}; }, {"p.txt"}},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            wt::EmptyTrash();
+            // A fresh folder per row, and its alias.
+            Shell("rm -rf '" + UnixPath(where) + "/real' '" + UnixPath(where) + "/alias'; mkdir '" + UnixPath(where) +
+                  "/real' && ln -s real '" + UnixPath(where) + "/alias'");
+            ASSERT_TRUE(wt::IsDirectory(where + "\\alias"));
+            for (const auto& [name, bytes] : row.files) WriteBytes(where + "\\real\\" + name, bytes);
+            const Files before = FilesIn(where + "\\real");
+
+            const auto dialogs = Run(row.args(where));
+
+            auto trashed = wt::TrashedNames();
+            std::sort(trashed.begin(), trashed.end());
+            EXPECT_EQ(trashed, row.trashed);
+            EXPECT_EQ(BrokenPromise(before, FilesIn(where + "\\real"), trashed, row.named, "Bak"), "");
+        }
+    }
+    bool mounted = false;
+};
+
+TEST_F(Aliases, OnTheRootFileSystem) {
+    wt::MakeDirectory(dir + "\\root");
+    RunRows(dir + "\\root");
+}
+
+TEST_F(Aliases, OnATmpfsWithoutVolumeSerial) {
+    const std::string where = dir + "\\tmpfs";
+    wt::MakeDirectory(where);
+    mounted = Shell("mount -t tmpfs -o size=4m tmpfs '" + UnixPath(where) + "'");
+    ASSERT_TRUE(mounted) << "could not mount a tmpfs";
+    RunRows(where);
+}
+
+// Names that the Win32 rules would read as their look-alikes; the files themselves can be
+// reached only in the \\?\ form.
+TEST_F(BatchSafety, NamesWindowsWouldRewriteAreLeftAndTheLookAlikesKept) {
+    const std::string verbatim = "\\\\?\\" + dir;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"a.txt", "look-alike a"}, {"a.txt.", "named a"}, {"b.txt", "look-alike b"},
+        {"b.txt ", "named b"},     {"e.txt", "look-alike e"}, {"e.txt.", "named e"}};
+    for (const auto& [name, bytes] : files) WriteBytes(verbatim + "\\" + name, bytes);
+    ASSERT_EQ(ReadBytes(verbatim + "\\a.txt."), "named a") << "no file named with a trailing dot";
+
+    const auto dialogs = Run({dir + "\\a.txt.", dir + "\\b.txt ", verbatim + "\\e.txt."});
+
+    for (const auto& [name, bytes] : files) EXPECT_EQ(ReadBytes(verbatim + "\\" + name), bytes) << name;
+    for (const char* copy : {"a.Bak", "a.txt.Bak", "b.Bak", "e.Bak"}) EXPECT_FALSE(Exists(verbatim + "\\" + copy)) << copy;
+    EXPECT_TRUE(wt::TrashedNames().empty());
+    const auto boxes = SkipBoxes(dialogs);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("3 個のファイルのうち 0 個を変換しました"), std::string::npos) << boxes[0].text;
+    for (const std::string& path : {dir + "\\a.txt.", dir + "\\b.txt ", verbatim + "\\e.txt."}) {
+        EXPECT_NE(boxes[0].text.find(path + "\n    → Windows がこの名前のままでは扱えません"), std::string::npos) << path;
+    }
+}
+
+TEST_F(BatchSafety, TheProgramsOwnFilesAreNeverReplaced) {
+    const std::string program = ReadBytes(exe);
+    struct OwnCase {
+        const char* what;
+        std::string slot, name, bytes;
+    };
+    const OwnCase cases[] = {
+        {"a settings backup restored as INI", "INI", "Tailswap.Bak", "[Option]\r\nMaskName1=restored\r\n"},
+        {"a text turned into the program", "exe", "Tailswap.txt", "not a program"},
+    };
+    for (const OwnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        wt::EmptyTrash();
+        WriteBytes(ini, "[Option]\r\nMaskName1=" + c.slot + "\r\n");
+        WriteBytes(dir + "\\" + c.name, c.bytes);
+
+        const auto dialogs = Run({dir + "\\" + c.name});
+
+        EXPECT_EQ(ReadBytes(dir + "\\" + c.name), c.bytes);
+        EXPECT_TRUE(ReadBytes(exe) == program) << "the program was replaced";
+        EXPECT_EQ(wt::IniValue(ini, "Option", "MaskName1"), c.slot) << "the settings are the program's own";
+        EXPECT_TRUE(wt::TrashedNames().empty());
+        const auto boxes = SkipBoxes(dialogs);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(dir + "\\" + c.name + "\n    → 変換先がこのプログラム自身のファイルです"),
+                  std::string::npos)
+            << boxes[0].text;
+        DeleteFileW(W(dir + "\\" + c.name).c_str());
+    }
+}
+
+TEST_F(BatchSafety, FilesLeftAreToldOnceBeforeTheProgramCloses) {
+    const std::string folder = dir + "\\five";
+    wt::MakeDirectory(folder);
+    for (const char* name : {"r.txt", "u.txt", "x.txt", "y.txt", "z.txt"}) WriteBytes(folder + "\\" + name, name);
+    WriteBytes(folder + "\\r.Bak", "read-only older copy");
+    SetFileAttributesW(W(folder + "\\r.Bak").c_str(), FILE_ATTRIBUTE_READONLY);
+    HANDLE held = CreateFileW(W(folder + "\\u.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    const auto dialogs = Run(Paths(folder, {"r.txt", "u.txt", "x.txt", "y.txt", "z.txt"}));
+    CloseHandle(held);
+
+    auto trashed = wt::TrashedNames();
+    std::sort(trashed.begin(), trashed.end());
+    EXPECT_EQ(trashed, (std::vector<std::string>{"x.txt", "y.txt", "z.txt"}));
+    EXPECT_EQ(ReadBytes(folder + "\\r.Bak"), "read-only older copy");
+    EXPECT_EQ(ReadBytes(folder + "\\u.txt"), "u.txt");
+    EXPECT_FALSE(Exists(folder + "\\u.Bak"));
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_NE(dialogs[0].caption, "Tailswap") << "the shell's confirmation first";
+    const std::string& text = dialogs[1].text;
+    EXPECT_EQ(dialogs[1].caption, "Tailswap");
+    EXPECT_NE(text.find("5 個のファイルのうち 3 個を変換しました"), std::string::npos) << text;
+    EXPECT_NE(text.find(folder + "\\r.txt\n    → 変換先が読み取り専用です"), std::string::npos) << text;
+    EXPECT_NE(text.find(folder + "\\u.txt\n    → ほかのプログラムが使用中です"), std::string::npos) << text;
+    EXPECT_EQ(text.find("x.txt"), std::string::npos) << text;
+
+    // A full success says nothing but the shell's question.
+    wt::EmptyTrash();
+    WriteBytes(folder + "\\w.txt", "w");
+    const auto quiet = Run(Paths(folder, {"u.txt", "w.txt"}));
+    EXPECT_EQ(quiet.size(), 1u);
+    EXPECT_TRUE(SkipBoxes(quiet).empty());
+}
+
+// The program in a folder that takes no files: a read-only bind mount of `store`, through
+// which the test still changes what the program sees.
+TEST_F(BatchSafety, SettingsMoveToTheUserWhereTheProgramsFolderCannotBeWritten) {
+    wchar_t appData[MAX_PATH] = L"";
+    ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
+    const std::string userCopy = wt::U8(appData) + "\\Tailswap\\Tailswap.INI";
+    DeleteFileW(W(userCopy).c_str());
+    const std::string store = dir + "\\store", program = dir + "\\program", files = dir + "\\files";
+    wt::MakeDirectory(store);
+    wt::MakeDirectory(program);
+    wt::MakeDirectory(files);
+    CopyFileW(W(exe).c_str(), W(store + "\\Tailswap.exe").c_str(), FALSE);
+    WriteBytes(store + "\\Tailswap.INI", "[Option]\r\nMaskType=2\r\nMaskName2=Old\r\n");
+    ASSERT_TRUE(Shell("mount --bind '" + UnixPath(store) + "' '" + UnixPath(program) + "' && mount -o remount,ro,bind '" +
+                      UnixPath(program) + "'"));
+    struct Finally {
+        std::function<void()> run;
+        ~Finally() { run(); }
+    } unmount{[&] { Shell("umount '" + UnixPath(program) + "'"); }};
+    ASSERT_FALSE(CreateDirectoryW(W(program + "\\probe").c_str(), nullptr)) << "the folder is writable";
+
+    WriteBytes(files + "\\a.txt", "a");
+    auto run = [&](const std::string& path) {
+        wt::Process started(program + "\\Tailswap.exe", {path}, files);
+        wt::DialogAnswerer answerer(started.Id(), IDYES);
+        EXPECT_EQ(started.WaitExit(kRunTimeout), 0);
+        return answerer.Seen();
+    };
+    const auto first = run(files + "\\a.txt");
+    EXPECT_EQ(ReadBytes(files + "\\a.Old"), "a");
+    EXPECT_EQ(first.size(), 1u) << "only the shell's question, no settings error";
+    EXPECT_TRUE(SkipBoxes(first).empty()) << SkipBoxes(first)[0].text;
+    EXPECT_EQ(wt::IniValue(userCopy, "Option", "MaskType"), "2");
+    EXPECT_EQ(wt::IniValue(userCopy, "Option", "MaskName2"), "Old");
+
+    // Beside the program the first slot is chosen now; the user's copy still says the second.
+    WriteBytes(store + "\\Tailswap.INI", "[Option]\r\nMaskType=1\r\nMaskName2=Old\r\n");
+    WriteBytes(files + "\\b.txt", "b");
+    const auto second = run(files + "\\b.txt");
+    EXPECT_EQ(ReadBytes(files + "\\b.Old"), "b") << "the user's copy was not read";
+    EXPECT_FALSE(Exists(files + "\\b.Bak"));
+    EXPECT_TRUE(SkipBoxes(second).empty());
+    EXPECT_EQ(ReadBytes(store + "\\Tailswap.INI"), "[Option]\r\nMaskType=1\r\nMaskName2=Old\r\n");
+    DeleteFileW(W(userCopy).c_str());
+
+    // A program in a folder that can be written keeps its settings beside itself.
+    WriteBytes(files + "\\c.txt", "c");
+    Run({files + "\\c.txt"});
+    EXPECT_EQ(wt::IniValue(ini, "Option", "MaskName1"), "Bak");
+    EXPECT_FALSE(Exists(userCopy));
 }
 
 }  // namespace

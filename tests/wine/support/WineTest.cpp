@@ -50,6 +50,12 @@ std::string U8(const std::wstring& wide) {
     return out;
 }
 
+bool SamePath(const std::string& a, const std::string& b) {
+    const std::wstring wa = W(a), wb = W(b);
+    return CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
 std::string WindowTextOf(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));

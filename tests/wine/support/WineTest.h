@@ -16,6 +16,8 @@ namespace wt {
 // own UTF-8 code page rather than by the program's converter.
 std::wstring W(const std::string& utf8);
 std::string U8(const std::wstring& wide);
+// Whether two paths are spelled alike but for case, as the file system compares names.
+bool SamePath(const std::string& a, const std::string& b);
 // A window's text as GetWindowTextW reads it.
 std::string WindowTextOf(HWND hwnd);
 

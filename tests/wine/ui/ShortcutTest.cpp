@@ -4,7 +4,7 @@
 
 #include "Application.h"
 #include "Com.h"
-#include "FileExt.h"
+#include "FilePath.h"
 #include "Shell.h"
 #include "UiFixture.h"
 #include "WineTest.h"
@@ -78,10 +78,10 @@ TEST_F(Shortcut, BothMenuItemsWriteALinkToTheProgram) {
         EXPECT_EQ(LinksIn(dir), (std::vector<std::string>{kLinkName}));
         const Link link = ReadLink(dir + "\\" + kLinkName);
         ASSERT_TRUE(link.loaded);
-        EXPECT_TRUE(SameFileName(link.target, exe)) << link.target;
-        EXPECT_TRUE(SameFileName(link.iconPath, exe)) << link.iconPath;
+        EXPECT_TRUE(wt::SamePath(link.target, exe)) << link.target;
+        EXPECT_TRUE(wt::SamePath(link.iconPath, exe)) << link.iconPath;
         EXPECT_EQ(link.iconIndex, 0);
-        EXPECT_TRUE(SameFileName(link.workingFolder, folder)) << link.workingFolder;
+        EXPECT_TRUE(wt::SamePath(link.workingFolder, folder)) << link.workingFolder;
         EXPECT_EQ(link.arguments, "");
     }
 }
@@ -146,7 +146,7 @@ TEST_F(Shortcut, ALinkPathBeyond259CharactersIsNotWritten) {
         const DesktopRedirect redirect(dir);
         const std::string looked = SpecialFolderPath(main->Handle(), CSIDL_DESKTOPDIRECTORY);
         // Without the redirect the limit cannot be reached: a failure, never a quiet pass.
-        ASSERT_TRUE(SameFileName(looked, dir)) << "the shell does not follow the redirect";
+        ASSERT_TRUE(wt::SamePath(looked, dir)) << "the shell does not follow the redirect";
         Click(main->DeskTop_set);
         EXPECT_EQ(LinksIn(dir).size(), linkLength == 259 ? 1u : 0u) << "link path of " << linkLength << " characters";
     }

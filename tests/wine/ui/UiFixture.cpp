@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
 #include "Application.h"
-#include "FileExt.h"
+#include "FilePath.h"
 #include "WineTest.h"
 
 void UiTest::Start(const std::string& settings) {

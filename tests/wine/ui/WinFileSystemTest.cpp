@@ -80,10 +80,35 @@ TEST_F(WinFiles, IdentityIsSharedByLinksAndShortNamesOnly) {
     EXPECT_FALSE(files.Inspect("").exists);
 }
 
+TEST_F(WinFiles, TheResolvedPathIsSharedByShortNamesNotByHardLinks) {
+    wt::MakeDirectory(dir + "\\a folder with a long name");
+    const std::string file = dir + "\\a folder with a long name\\a long name.text";
+    WriteBytes(file, "one");
+    ASSERT_TRUE(CreateHardLinkW(W(dir + "\\link.doc").c_str(), W(file).c_str(), nullptr));
+    wchar_t shortPath[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(W(file).c_str(), shortPath, MAX_PATH), 0u);
+    const std::string shortFile = wt::U8(shortPath);
+    const std::string shortFolder = shortFile.substr(0, shortFile.rfind('\\'));
+    ASSERT_NE(shortFolder, dir + "\\a folder with a long name");
+
+    const FileFacts facts = files.Inspect(file);
+    EXPECT_NE(facts.finalPathKey, "");
+    EXPECT_NE(facts.finalPathKey, facts.fullPathKey) << "the resolved path has its own form";
+    EXPECT_EQ(files.Inspect(shortFile).finalPathKey, facts.finalPathKey);
+    EXPECT_NE(files.Inspect(shortFile).fullPathKey, facts.fullPathKey);
+    EXPECT_NE(files.Inspect(dir + "\\link.doc").finalPathKey, facts.finalPathKey);
+    // A name not taken yet resolves through its folder.
+    const FileFacts missing = files.Inspect(shortFolder + "\\Missing.Bak");
+    EXPECT_FALSE(missing.exists);
+    EXPECT_EQ(missing.finalPathKey, files.Inspect(dir + "\\a folder with a long name\\missing.bak").finalPathKey);
+    EXPECT_EQ(missing.finalPathKey.substr(0, missing.finalPathKey.rfind('\\')),
+              facts.finalPathKey.substr(0, facts.finalPathKey.rfind('\\')));
+}
+
 TEST_F(WinFiles, ACopyReplacesTheTargetAndLeavesNothingElse) {
     WriteBytes(dir + "\\a.txt", "new contents");
     WriteBytes(dir + "\\a.Bak", "old contents that are longer");
-    ASSERT_TRUE(files.CopyReplacing(dir + "\\a.txt", dir + "\\a.Bak"));
+    ASSERT_EQ(files.CopyReplacing(dir + "\\a.txt", dir + "\\a.Bak"), CopyOutcome::kCopied);
     EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "new contents");
     EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak"}));
 }
@@ -93,15 +118,35 @@ TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
         const char* name;
         const char* source;
         std::function<void(const std::string& target)> setUp;
+        CopyOutcome outcome;
     };
+    HANDLE held = INVALID_HANDLE_VALUE;
     const std::vector<Case> cases = {
-        {"the source is missing", "gone.txt", [](const std::string&) {}},
-        {"the target is a folder", "a.txt", [](const std::string& target) { wt::MakeDirectory(target); }},
+        {"the source is missing", "gone.txt", [](const std::string&) {}, CopyOutcome::kFailed},
+        {"the target is a folder", "a.txt", [](const std::string& target) { wt::MakeDirectory(target); },
+         CopyOutcome::kFailed},
         {"the target is read-only", "a.txt",
          [](const std::string& target) {
              WriteBytes(target, "older");
              SetFileAttributesW(W(target).c_str(), FILE_ATTRIBUTE_READONLY);
-         }},
+         },
+         CopyOutcome::kTargetReadOnly},
+        {"the target is held open without sharing", "a.txt",
+         [&held](const std::string& target) {
+             WriteBytes(target, "older");
+             held = CreateFileW(W(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+             ASSERT_NE(held, INVALID_HANDLE_VALUE);
+         },
+         CopyOutcome::kInUse},
+        {"the source is held open without sharing", "held.txt",
+         [&held, this](const std::string&) {
+             CloseHandle(held);
+             WriteBytes(dir + "\\held.txt", "held");
+             held = CreateFileW(W(dir + "\\held.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+             ASSERT_NE(held, INVALID_HANDLE_VALUE);
+         },
+         CopyOutcome::kInUse},
     };
     // A read-only source gives its copy that attribute: the cut-short copy must still go.
     WriteBytes(dir + "\\a.txt", "source");
@@ -115,13 +160,14 @@ TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
         const std::set<std::string> before = NamesIn(folder);
         const std::string older = wt::IsDirectory(target) || !Exists(target) ? "" : ReadBytes(target);
 
-        EXPECT_FALSE(files.CopyReplacing(dir + "\\" + c.source, target));
+        EXPECT_EQ(files.CopyReplacing(dir + "\\" + c.source, target), c.outcome);
 
         EXPECT_EQ(NamesIn(folder), before);
-        if (!older.empty()) {
+        if (!older.empty() && held == INVALID_HANDLE_VALUE) {
             EXPECT_EQ(ReadBytes(target), older);
         }
     }
+    CloseHandle(held);
 }
 
 TEST_F(WinFiles, PathsPastTheClassicLimit) {
@@ -140,7 +186,7 @@ TEST_F(WinFiles, PathsPastTheClassicLimit) {
     const FileFacts facts = files.Inspect(source);
     EXPECT_TRUE(facts.exists);
     EXPECT_NE(facts.identity, "");
-    ASSERT_TRUE(files.CopyReplacing(source, target));
+    ASSERT_EQ(files.CopyReplacing(source, target), CopyOutcome::kCopied);
     EXPECT_TRUE(files.Inspect(target).exists);
     EXPECT_EQ(files.Inspect(target).identity == facts.identity, false);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FileExt.h"
+#include "FilePath.h"
 
 namespace {
 
@@ -46,12 +46,6 @@ TEST(ChangeFileExt, ReplacesTheLastExtensionOfTheFileName) {
     for (const ExtCase& c : cases) {
         EXPECT_EQ(ChangeFileExt(c.path, c.ext), c.expected) << "path " << c.path << " ext " << c.ext;
     }
-}
-
-TEST(SameFileName, IgnoresAsciiCaseOnly) {
-    EXPECT_TRUE(SameFileName("C:\\Data\\A.BAK", "c:\\data\\a.bak"));
-    EXPECT_FALSE(SameFileName("C:\\a.bak", "C:\\a.bak2"));
-    EXPECT_TRUE(SameFileName("C:\\ソx", "C:\\ソX"));
 }
 
 struct PathCase {

@@ -7,12 +7,6 @@
 // after the last "\" or ":" is dropped; a path without such a dot keeps all of it.
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 
-// Windows file names compare without regard to ASCII case.
-bool SameFileName(const std::string& a, const std::string& b);
-
-// `path` folded for case-insensitive lookups (the same rule as SameFileName).
-std::string FileNameKey(const std::string& path);
-
 // The file name without its folder: everything after the last "\" or ":".
 std::string ExtractFileName(const std::string& path);
 

@@ -1,20 +1,10 @@
-#include "FileExt.h"
+#include "FilePath.h"
 
 std::string ChangeFileExt(const std::string& path, const std::string& ext) {
     const std::size_t cut = path.find_last_of(".\\:");
     const bool hasExt = cut != std::string::npos && path[cut] == '.';
     return path.substr(0, hasExt ? cut : std::string::npos) + "." + ext;
 }
-
-std::string FileNameKey(const std::string& path) {
-    std::string key = path;
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return key;
-}
-
-bool SameFileName(const std::string& a, const std::string& b) { return FileNameKey(a) == FileNameKey(b); }
 
 std::string ExtractFileName(const std::string& path) {
     const std::size_t pos = path.find_last_of("\\:");
