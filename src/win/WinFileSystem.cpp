@@ -106,7 +106,7 @@ std::string WinFileSystem::Identity(HANDLE file, const std::wstring& path) {
         DWORD number = 0;
         // Through the open file: asked by its root, Wine opens the volume's device and, where it
         // may not read it, prints a notice on the user's terminal.
-        if (!GetVolumeInformationByHandleW(file.Get(), nullptr, 0, &number, nullptr, nullptr, nullptr, 0)) {
+        if (!GetVolumeInformationByHandleW(file, nullptr, 0, &number, nullptr, nullptr, nullptr, 0)) {
             return std::string();
         }
         serial = volumeSerials_.emplace(volume, number).first;
