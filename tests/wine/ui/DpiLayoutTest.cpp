@@ -1,8 +1,6 @@
 // Both windows at the DPI the prefix gives this process (LogPixels, written by the sandbox from
 // TAILSWAP_LOGPIXELS before the process starts), and at another DPI announced while they are
 // open: every place is the 96-DPI layout scaled, every font made for the DPI, every caption fits.
-#include <shlobj.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -128,15 +126,19 @@ void ExpectMenuBarOnOneRow(HWND window) {
     EXPECT_EQ(first.top, last.top);
 }
 
-// What the system sends when the window's monitor changes scale: the new DPI and the frame that
-// keeps its top-left corner and holds the client area scaled.
-void AnnounceDpi(const Form& form, int dpi, int clientWidth, int clientHeight) {
+// The frame the system suggests when the window's monitor changes scale: its top-left corner
+// kept, the client area scaled.
+RECT SuggestedFrame(const Form& form, int dpi, int clientWidth, int clientHeight) {
     RECT frame;
     GetWindowRect(form.Handle(), &frame);
     RECT r{0, 0, Scaled(clientWidth, dpi), Scaled(clientHeight, dpi)};
     AdjustWindowRectExForDpi(&r, static_cast<DWORD>(GetWindowLongW(form.Handle(), GWL_STYLE)), GetMenu(form.Handle()) != nullptr,
                              static_cast<DWORD>(GetWindowLongW(form.Handle(), GWL_EXSTYLE)), static_cast<UINT>(dpi));
-    RECT suggested{frame.left, frame.top, frame.left + r.right - r.left, frame.top + r.bottom - r.top};
+    return {frame.left, frame.top, frame.left + r.right - r.left, frame.top + r.bottom - r.top};
+}
+
+void AnnounceDpi(const Form& form, int dpi, int clientWidth, int clientHeight) {
+    RECT suggested = SuggestedFrame(form, dpi, clientWidth, clientHeight);
     SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
@@ -204,21 +206,6 @@ TEST_F(DpiLayout, TheSlotDialogOpensAtTheDpiOfTheMonitorItIsShownOn) {
     ExpectLaidOutAt(mask->Handle(), KL::ClientWidth, KL::ClientHeight, MaskPlaces(*mask), dpi);
 }
 
-// A shell drop of UTF-16 paths, as Explorer hands it over.
-HDROP MakeDrop(const std::vector<std::string>& paths) {
-    std::wstring list;
-    for (const std::string& p : paths) list += wt::W(p) + L'\0';
-    list += L'\0';
-    const std::size_t bytes = list.size() * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), bytes);
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
-
 TEST_F(DpiLayout, ARunGoesOnThroughAScaleChange) {
     const std::string dir = wt::NewTestFolder();
     wt::EmptyTrash();
@@ -234,12 +221,7 @@ TEST_F(DpiLayout, ARunGoesOnThroughAScaleChange) {
     });
     // Arrives while the run lets messages through between the files.
     const int to = OtherDpi();
-    RECT frame;
-    GetWindowRect(main->Handle(), &frame);
-    RECT r{0, 0, Scaled(ML::ClientWidth, to), Scaled(ML::ClientHeight, to)};
-    AdjustWindowRectExForDpi(&r, static_cast<DWORD>(GetWindowLongW(main->Handle(), GWL_STYLE)), TRUE,
-                             static_cast<DWORD>(GetWindowLongW(main->Handle(), GWL_EXSTYLE)), static_cast<UINT>(to));
-    const RECT suggested{frame.left, frame.top, frame.left + r.right - r.left, frame.top + r.bottom - r.top};
+    const RECT suggested = SuggestedFrame(*main, to, ML::ClientWidth, ML::ClientHeight);
     PostMessageW(main->Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
     SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\a.txt", dir + "\\b.txt"})), 0);
 
