@@ -35,6 +35,23 @@ for key in FileVersion ProductVersion; do
 done
 manifest=$(wrestool -x --type=24 --raw "$exe" | grep -o 'name="Tailswap" version="[^"]*"')
 [ "$manifest" = "name=\"Tailswap\" version=\"$fixed\"" ] || fail "manifest $manifest disagrees with $fixed"
+# Drawn for the monitor's scale rather than stretched: per-monitor awareness, and the older
+# element for the systems that read only that one.
+manifest_xml=$(wrestool -x --type=24 --raw "$exe")
+grep -qF '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
+  <<<"$manifest_xml" || fail "manifest does not declare per-monitor DPI awareness (dpiAwareness PerMonitorV2, PerMonitor)"
+grep -qF '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+  <<<"$manifest_xml" || fail "manifest does not declare per-monitor DPI awareness (dpiAware true/pm)"
+# The icon has an image drawn for each size the windows show it at up to 200 % (32 at 96 DPI,
+# 48 at 144, 64 at 192), beside the small one of the title bar. The sizes are read from the group
+# icon's directory, by which Windows chooses: a count after two reserved words, then 14 bytes an
+# image, its width first (0 for 256).
+icon_sizes=$(wrestool -x --type=14 --raw "$exe" | perl -e '
+  local $/; my $b = <STDIN>; my $n = unpack("v", substr($b, 4, 2));
+  print join(" ", map { unpack("C", substr($b, 6 + 14 * $_, 1)) || 256 } 0 .. $n - 1)')
+for size in 16 32 48 64; do
+  grep -qw "$size" <<<"$icon_sizes" || fail "icon has no ${size}x$size image (has $icon_sizes)"
+done
 captions=$(grep -aoE 'Tailswap  Ver[0-9]+\.[0-9]+' "$exe" | sort -u)
 [ "$captions" = "Tailswap  Ver$version" ] || fail "window caption \"$captions\" disagrees with $name"
 

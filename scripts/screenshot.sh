@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves pictures of the main window, its three menus, the slot dialog and a run to docs/, taken
 # in a Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb; and the
-# main window once more as a Western system (ANSI code page 1252) shows it.
+# main window once more as a Western system (ANSI code page 1252) shows it; and the main window
+# at 144 DPI and the slot dialog at 192 DPI.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -72,3 +73,24 @@ printf '[Main]\r\nLeft=150\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nCopyType=1\r\n
 desktop Tailswap 600x300 "$app/report.txt"
 sleep 1
 shot running
+
+# At 150 % and 200 %: a Wine process takes its DPI from LogPixels in the prefix when it starts.
+logpixels() { "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+trap 'logpixels 96; bash tests/wine/sandbox.sh down "$sandbox"' EXIT
+printf '[Main]\r\nLeft=20\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nMaskName2=txt\r\nMaskName3=Old\r\nCopyType=1\r\n' \
+  >"$app/Tailswap.INI"
+"$WINESERVER" -k 2>/dev/null || true
+sleep 1
+logpixels 144
+desktop Dpi144 480x430
+sleep 3  # a first start after the server has gone takes longer
+shot main-window-144dpi
+"$WINESERVER" -k 2>/dev/null || true
+sleep 1
+logpixels 192
+desktop Dpi192 660x560
+sleep 3
+# The first menu and its first item, at twice the places of 96 DPI.
+click 90 84
+click 130 124
+shot slot-dialog-192dpi

@@ -2,12 +2,16 @@
 
 #include "AppException.h"
 #include "Application.h"
+#include "Dpi.h"
 #include "Form.h"
 #include "WinText.h"
 
-void Control::CreateChild(Form& form, const wchar_t* windowClass, DWORD style, DWORD exStyle, const Bounds& b,
+void Control::CreateChild(Form& form, const wchar_t* windowClass, DWORD style, DWORD exStyle, const Bounds& design,
                           const std::string& text) {
     const UINT id = form.AddControl(*this);
+    form_ = &form;
+    design_ = design;
+    const Bounds b = Dpi::Scale(design, form.CurrentDpi());
     hwnd_ = CreateWindowExW(exStyle, windowClass, Wide(text).c_str(), WS_CHILD | style, b.left, b.top, b.width, b.height,
                             form.Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                             TheApp().InstanceHandle(), nullptr);
@@ -24,6 +28,11 @@ Bounds Control::GetBounds() const {
 
 void Control::SetBounds(const Bounds& b) {
     SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Control::ApplyDpi(int dpi) {
+    SetBounds(Dpi::Scale(design_, dpi));
+    SetFont(form_->WindowFont().Handle());
 }
 
 void Control::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }

@@ -30,12 +30,18 @@ public:
     virtual bool PaintsOwnColor() const { return false; }
     virtual COLORREF TextColor() const { return GetSysColor(COLOR_BTNTEXT); }
     virtual bool HandCursor() const { return false; }
+    // Places the control at the form's new DPI in the form's new font.
+    virtual void ApplyDpi(int dpi);
 
 protected:
-    void CreateChild(Form& form, const wchar_t* windowClass, DWORD style, DWORD exStyle, const Bounds& bounds,
+    // `design` is the place in 96-DPI pixels; the window is made at the form's DPI.
+    void CreateChild(Form& form, const wchar_t* windowClass, DWORD style, DWORD exStyle, const Bounds& design,
                      const std::string& text);
+    const Form& Owner() const { return *form_; }
     HFONT font_ = nullptr;
 
 private:
     HWND hwnd_ = nullptr;
+    const Form* form_ = nullptr;
+    Bounds design_{};  // where the layout puts it at 96 DPI
 };

@@ -5,6 +5,7 @@
 #include "AppException.h"
 #include "Application.h"
 #include "Control.h"
+#include "Dpi.h"
 #include "Menu.h"
 #include "Shell.h"
 #include "Timer.h"
@@ -42,16 +43,21 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
                       int fontHeight, HWND owner, int iconId) {
     HINSTANCE instance = TheApp().InstanceHandle();
     RegisterFormClass(instance, &Form::WindowProc);
-    font_ = Font(fontFace, fontHeight);
+    fontFace_ = fontFace;
+    fontHeight_ = fontHeight;
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
-    RECT r{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
     hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            r.right - r.left, r.bottom - r.top, owner, nullptr, instance, this);
+                            clientWidth, clientHeight, owner, nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
     if (iconId) SetIcon(instance, iconId);
     TheApp().SetMainForm(*this);
+    // A window knows its monitor, and so its DPI, only once it exists.
+    dpi_ = Dpi::OfWindow(hwnd_);
+    font_ = Font(fontFace_, Dpi::Scale(fontHeight_, dpi_));
+    RECT r{0, 0, Dpi::Scale(clientWidth_, dpi_), Dpi::Scale(clientHeight_, dpi_)};
+    Dpi::AdjustWindowRect(r, kStyle, false, kExStyle, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The icons are the module's shared ones (LR_SHARED): the system frees them, not the form.
@@ -76,12 +82,29 @@ void Form::FitClientArea() {
     RECT client, window;
     GetClientRect(hwnd_, &client);
     GetWindowRect(hwnd_, &window);
-    const int dw = clientWidth_ - (client.right - client.left);
-    const int dh = clientHeight_ - (client.bottom - client.top);
+    const int dw = Dpi::Scale(clientWidth_, dpi_) - (client.right - client.left);
+    const int dh = Dpi::Scale(clientHeight_, dpi_) - (client.bottom - client.top);
     if (dw || dh) {
         SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dw, window.bottom - window.top + dh,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+// The window takes the place the system suggests for the new DPI (the same spot on the new
+// monitor, so that it does not jump back and forth across the border), then everything on it
+// is drawn anew in fonts made for that DPI.
+void Form::ChangeDpi(int dpi, const RECT* suggested) {
+    dpi_ = dpi;
+    if (suggested) {
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The controls let go of the old font before it is deleted.
+    const Font previous = std::move(font_);
+    font_ = Font(fontFace_, Dpi::Scale(fontHeight_, dpi_));
+    for (const auto& [id, control] : controls_) control->ApplyDpi(dpi_);
+    FitClientArea();
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 int Form::Left() const {
@@ -115,6 +138,9 @@ void Form::KeepOnScreen() {
 void Form::Show() {
     if (Visible()) return;
     FormShow();
+    // Moved while hidden, perhaps to a monitor of another scale.
+    const int dpi = Dpi::OfWindow(hwnd_);
+    if (dpi != dpi_) ChangeDpi(dpi, nullptr);
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
     // A new showing starts afresh, not on the control used the last time.
@@ -198,6 +224,7 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         created->hwnd_ = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+        Dpi::EnableNonClientScaling(hwnd);
     }
     auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -267,6 +294,9 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             } else {
                 FocusFirstControl();
             }
+            return 0;
+        case WM_DPICHANGED:
+            ChangeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CLOSE:
             Close();

@@ -23,6 +23,8 @@ public:
 
     HWND Handle() const { return hwnd_; }
     const Font& WindowFont() const { return font_; }
+    // The DPI the form is laid out for: its monitor's, or the one the system last announced.
+    int CurrentDpi() const { return dpi_; }
 
     int Left() const;
     int Top() const;
@@ -50,6 +52,7 @@ public:
     UINT AddTimer(Timer& timer);
 
 protected:
+    // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
     // `iconId`: the icon resource shown in the caption and the task bar; 0 for none.
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
                     int fontHeight, HWND owner, int iconId);
@@ -68,12 +71,17 @@ private:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
     void SetIcon(HINSTANCE instance, int iconId);
     Control* ControlByHandle(HWND hwnd) const;
+    void ChangeDpi(int dpi, const RECT* suggested);
     void FitClientArea();
     void FocusFirstControl();
 
     HWND hwnd_ = nullptr;
     Font font_;
+    // The layout as drawn at 96 DPI; what the screen shows is scaled to dpi_.
+    std::string fontFace_;
+    int fontHeight_ = 0;
     int clientWidth_ = 0, clientHeight_ = 0;
+    int dpi_ = 96;
     bool modal_ = false;
     // The control that had the focus when the form was last deactivated (a message box over it).
     HWND focused_ = nullptr;

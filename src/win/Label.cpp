@@ -1,5 +1,6 @@
 #include "Label.h"
 
+#include "Dpi.h"
 #include "Form.h"
 #include "WinText.h"
 
@@ -18,17 +19,33 @@ void Label::SetCaption(const std::string& caption) {
 
 void Label::MakeLink() {
     link_ = true;
-    LOGFONTW lf{};
-    GetObjectW(font_, sizeof(lf), &lf);
-    ownFont_ = Font(Utf8(lf.lfFaceName), -lf.lfHeight, true);
-    SetFont(ownFont_.Handle());
+    MakeOwnFont();
     FitToText();
 }
 
 void Label::SetOwnFont(const std::string& face, int pixelHeight) {
-    ownFont_ = Font(face, pixelHeight);
-    SetFont(ownFont_.Handle());
+    ownFace_ = face;
+    ownHeight_ = pixelHeight;
+    MakeOwnFont();
     FitToText();
+}
+
+void Label::ApplyDpi(int dpi) {
+    Control::ApplyDpi(dpi);
+    MakeOwnFont();
+    FitToText();
+}
+
+// An underlined link is the form's font underlined, so it follows the form's DPI as well.
+void Label::MakeOwnFont() {
+    if (!link_ && ownFace_.empty()) return;
+    LOGFONTW lf{};
+    GetObjectW(Owner().WindowFont().Handle(), sizeof(lf), &lf);
+    const int dpi = Owner().CurrentDpi();
+    Font previous = std::move(ownFont_);
+    ownFont_ = ownFace_.empty() ? Font(Utf8(lf.lfFaceName), -lf.lfHeight, link_)
+                                : Font(ownFace_, Dpi::Scale(ownHeight_, dpi), link_);
+    SetFont(ownFont_.Handle());
 }
 
 void Label::Command(WORD notification) {

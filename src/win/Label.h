@@ -19,11 +19,16 @@ public:
     bool PaintsOwnColor() const override { return true; }
     COLORREF TextColor() const override { return link_ ? RGB(0, 0, 255) : GetSysColor(COLOR_BTNTEXT); }
     bool HandCursor() const override { return link_; }
+    void ApplyDpi(int dpi) override;
 
 private:
+    void MakeOwnFont();
     void FitToText();
 
     bool autoSize_ = true;
     bool link_ = false;
+    // A face of its own, its height at 96 DPI; none: the form's.
+    std::string ownFace_;
+    int ownHeight_ = 0;
     Font ownFont_;
 };

@@ -59,6 +59,11 @@ case_version_numbers() {  # the fixed part's file version, low word pair: patch 
 case_manifest() {
   patch_bytes 'name="Tailswap" version="[0-9.]*"' 'name="Tailswap" version="9.9.9.0"' all "$exe"
   rezip Tailswap-$v.zip; }
+case_dpi_awareness() {  # the same length, so that the resource stays whole
+  patch_bytes 'PerMonitorV2, PerMonitor<' 'unaware                 <' all "$exe"; rezip Tailswap-$v.zip; }
+case_dpi_aware() { patch_bytes 'true\/pm<' 'false  <' all "$exe"; rezip Tailswap-$v.zip; }
+case_icon_64() {  # the group icon's entry for the 64 pixel image now says 63
+  patch_bytes '\x40\x40\x00\x00\x01\x00\x20\x00' '\x3f\x3f\x00\x00\x01\x00\x20\x00' first "$exe"; rezip Tailswap-$v.zip; }
 case_debug_sections() {  # placed past the image: at address 0 it would hide the resources
   printf 'debug' > "$work/blob"
   i686-w64-mingw32-objcopy --add-section .debug_info="$work/blob" \
@@ -85,6 +90,9 @@ cases=(
   "zip_unnamed|is not named Tailswap-<version>.zip"
   "version_numbers|version resource numbers 1.0.10.0"
   "manifest|manifest name=\"Tailswap\" version=\"9.9.9.0\" disagrees"
+  "dpi_awareness|(dpiAwareness PerMonitorV2, PerMonitor)"
+  "dpi_aware|(dpiAware true/pm)"
+  "icon_64|icon has no 64x64 image"
   "debug_sections|carries debug sections"
   "no_debug_link|no link to its debug information"
 )

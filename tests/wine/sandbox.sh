@@ -88,6 +88,17 @@ case "$cmd" in
     fi
     # A test may run on another ANSI code page, which Wine takes from the locale.
     if [ -n "${TAILSWAP_WINE_LANG:-}" ]; then export LANG=$TAILSWAP_WINE_LANG LC_ALL=$TAILSWAP_WINE_LANG; fi
+    # ... or at another DPI, which a Wine process reads from the prefix once, when it starts. The
+    # value goes again afterwards (96, the default), so that the next program starts as usual.
+    if [ -n "${TAILSWAP_LOGPIXELS:-}" ]; then
+      set_logpixels() {
+        "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 </dev/null
+      }
+      set_logpixels "$TAILSWAP_LOGPIXELS" || { echo "sandbox: cannot set LogPixels" >&2; exit 1; }
+      trap 'set_logpixels 96' EXIT
+      "$WINE64" "$@"
+      exit $?
+    fi
     exec "$WINE64" "$@"
     ;;
   shell)

@@ -8,21 +8,6 @@
 
 namespace {
 
-// A shell drop of UTF-16 paths, as Explorer hands it over.
-HDROP MakeDrop(const std::vector<std::string>& paths) {
-    std::wstring list;
-    for (const std::string& p : paths) list += wt::W(p) + L'\0';
-    list += L'\0';
-    const std::size_t bytes = list.size() * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), bytes);
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
-
 class Drop : public UiTest {
 protected:
     void SetUp() override {

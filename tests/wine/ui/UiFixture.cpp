@@ -1,5 +1,9 @@
 #include "UiFixture.h"
 
+#include <shlobj.h>
+
+#include <cstring>
+
 #include "Application.h"
 #include "FilePath.h"
 #include "WineTest.h"
@@ -63,3 +67,17 @@ void UiTest::ExpectBounds(const Control& control, const Bounds& expected, const 
 }
 
 void UiTest::Click(const MenuItem& item) { SendMessageW(main->Handle(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0); }
+
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+    std::wstring list;
+    for (const std::string& p : paths) list += wt::W(p) + L'\0';
+    list += L'\0';
+    const std::size_t bytes = list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), bytes);
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}

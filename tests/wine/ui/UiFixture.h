@@ -10,6 +10,9 @@
 #include "MainForm.h"
 #include "MaskForm.h"
 
+// A shell drop of UTF-16 paths, as Explorer hands it over; the window that takes it frees it.
+HDROP MakeDrop(const std::vector<std::string>& paths);
+
 class UiTest : public ::testing::Test {
 protected:
     // Creates the forms afresh, also where a case of a table made them before.

@@ -1,0 +1,241 @@
+// Both windows at the DPI the prefix gives this process (LogPixels, written by the sandbox from
+// TAILSWAP_LOGPIXELS before the process starts), and at another DPI announced while they are
+// open: every place is the 96-DPI layout scaled, every font made for the DPI, every caption fits.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Dpi.h"
+#include "MainFormLayout.h"
+#include "MaskFormLayout.h"
+#include "UiFixture.h"
+#include "WineTest.h"
+
+namespace {
+
+namespace ML = MainFormLayout;
+namespace KL = MaskFormLayout;
+
+int ProcessDpi() {
+    const char* value = std::getenv("TAILSWAP_LOGPIXELS");
+    return value ? std::atoi(value) : 0;
+}
+
+int Scaled(int value, int dpi) { return MulDiv(value, dpi, 96); }
+
+LOGFONTW FontOf(const Control& control) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    return lf;
+}
+
+// The text's size in the control's own font, as the control draws it.
+SIZE TextExtent(const Control& control) {
+    const std::wstring text = wt::W(control.Text());
+    const HDC dc = GetDC(control.Handle());
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control.Handle(), dc);
+    return size;
+}
+
+struct Place {
+    const char* name;
+    const Control* control;
+    Bounds design;      // width 0: sized to its text
+    int fontHeight;     // at 96 DPI; 0: shows no text
+};
+
+std::vector<Place> MainPlaces(const TMain& m) {
+    return {
+        {"Label1", &m.Label1, ML::Label1, ML::FontHeight},
+        {"Button1", &m.Button1, ML::Button1, ML::FontHeight},
+        {"Image1", &m.Image1, ML::Image1, 0},
+        {"Label2", &m.Label2, ML::Label2, ML::FontHeight},
+        {"Label3", &m.Label3, ML::Label3, ML::FontHeight},
+        {"Label4", &m.Label4, ML::Label4, ML::FontHeight},
+        {"Label5", &m.Label5, ML::Label5, ML::FontHeight},
+        {"Label6", &m.Label6, ML::Label6, ML::Label6FontHeight},
+        {"Animate1", &m.Animate1, ML::Animate1, 0},
+    };
+}
+
+std::vector<Place> MaskPlaces(TMask& k) {
+    const Bounds edits[] = {KL::LabeledEdit1, KL::LabeledEdit2, KL::LabeledEdit3, KL::LabeledEdit4, KL::LabeledEdit5};
+    LabeledEdit* controls[] = {&k.LabeledEdit1, &k.LabeledEdit2, &k.LabeledEdit3, &k.LabeledEdit4, &k.LabeledEdit5};
+    static const char* const names[] = {"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "LabeledEdit5"};
+    std::vector<Place> places;
+    for (int i = 0; i < 5; ++i) {
+        const Bounds& e = edits[i];
+        places.push_back({names[i], controls[i], e, ML::FontHeight});
+        const int labelTop = e.top - LabeledEdit::kLabelHeight - LabeledEdit::kLabelSpacing;
+        places.push_back({KL::EditCaptions[i], &controls[i]->EditLabel(),
+                          {e.left, labelTop, LabeledEdit::kLabelWidth, LabeledEdit::kLabelHeight}, ML::FontHeight});
+    }
+    places.push_back({"Button1", &k.Button1, KL::Button1, ML::FontHeight});
+    places.push_back({"Button2", &k.Button2, KL::Button2, ML::FontHeight});
+    return places;
+}
+
+// The client area, each control's place and font, and each caption against its control's width.
+void ExpectLaidOutAt(HWND window, int clientWidth, int clientHeight, const std::vector<Place>& places, int dpi) {
+    SCOPED_TRACE(std::to_string(dpi) + " DPI");
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_NEAR(client.right, Scaled(clientWidth, dpi), 1);
+    EXPECT_NEAR(client.bottom, Scaled(clientHeight, dpi), 1);
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        const Bounds b = p.control->GetBounds();
+        EXPECT_NEAR(b.left, Scaled(p.design.left, dpi), 1);
+        EXPECT_NEAR(b.top, Scaled(p.design.top, dpi), 1);
+        const SIZE text = TextExtent(*p.control);
+        if (p.design.width) {
+            EXPECT_NEAR(b.width, Scaled(p.design.width, dpi), 1);
+            EXPECT_NEAR(b.height, Scaled(p.design.height, dpi), 1);
+        } else {
+            EXPECT_EQ(b.width, text.cx) << "sized to its text";
+        }
+        EXPECT_LE(text.cx, b.width) << "\"" << p.control->Text() << "\" is " << text.cx << " pixels wide";
+        if (p.fontHeight) {
+            EXPECT_NEAR(-FontOf(*p.control).lfHeight, Scaled(p.fontHeight, dpi), 1);
+        }
+    }
+}
+
+// The icon's own size: the image made for the place, not a smaller one that the control stretches.
+int IconWidth(const Picture& picture) {
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(picture.Handle(), STM_GETICON, 0, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// The three menu titles on one row: the bar does not wrap in the window's width.
+void ExpectMenuBarOnOneRow(HWND window) {
+    const HMENU bar = GetMenu(window);
+    RECT first, last;
+    ASSERT_TRUE(GetMenuItemRect(window, bar, 0, &first));
+    ASSERT_TRUE(GetMenuItemRect(window, bar, GetMenuItemCount(bar) - 1, &last));
+    EXPECT_EQ(first.top, last.top);
+}
+
+// The frame the system suggests when the window's monitor changes scale: its top-left corner
+// kept, the client area scaled.
+RECT SuggestedFrame(const Form& form, int dpi, int clientWidth, int clientHeight) {
+    RECT frame;
+    GetWindowRect(form.Handle(), &frame);
+    RECT r{0, 0, Scaled(clientWidth, dpi), Scaled(clientHeight, dpi)};
+    AdjustWindowRectExForDpi(&r, static_cast<DWORD>(GetWindowLongW(form.Handle(), GWL_STYLE)), GetMenu(form.Handle()) != nullptr,
+                             static_cast<DWORD>(GetWindowLongW(form.Handle(), GWL_EXSTYLE)), static_cast<UINT>(dpi));
+    return {frame.left, frame.top, frame.left + r.right - r.left, frame.top + r.bottom - r.top};
+}
+
+void AnnounceDpi(const Form& form, int dpi, int clientWidth, int clientHeight) {
+    RECT suggested = SuggestedFrame(form, dpi, clientWidth, clientHeight);
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+class DpiLayout : public UiTest {
+protected:
+    void SetUp() override {
+        dpi = ProcessDpi();
+        ASSERT_NE(dpi, 0) << "TAILSWAP_LOGPIXELS names the DPI the sandbox set for this process";
+    }
+    // The DPI announced while the windows are open, and back.
+    int OtherDpi() const { return dpi == 144 ? 96 : 144; }
+    int dpi = 0;
+};
+
+TEST_F(DpiLayout, TheMainWindowIsTheDesignScaledToTheDpiOfItsMonitor) {
+    Start("[Main]\r\nLeft=40\r\nTop=30\r\n");
+    ASSERT_EQ(Dpi::OfWindow(main->Handle()), dpi) << "the prefix's LogPixels reached the process";
+    ASSERT_EQ(main->CurrentDpi(), dpi);
+    ExpectLaidOutAt(main->Handle(), ML::ClientWidth, ML::ClientHeight, MainPlaces(*main), dpi);
+    EXPECT_EQ(IconWidth(main->Image1), Scaled(ML::Image1.width, dpi));
+    EXPECT_TRUE(FontOf(main->Label3).lfUnderline);
+    ExpectMenuBarOnOneRow(main->Handle());
+    RECT frame;
+    GetWindowRect(main->Handle(), &frame);
+    EXPECT_EQ(frame.left, 40) << "the saved position is in screen pixels at every DPI";
+    EXPECT_EQ(frame.top, 30);
+}
+
+TEST_F(DpiLayout, TheSlotDialogIsTheDesignScaledToTheDpiOfItsMonitor) {
+    Start("");
+    mask->Show();
+    ASSERT_EQ(mask->CurrentDpi(), dpi);
+    ExpectLaidOutAt(mask->Handle(), KL::ClientWidth, KL::ClientHeight, MaskPlaces(*mask), dpi);
+}
+
+TEST_F(DpiLayout, AScaleChangeWhileOpenLaysBothWindowsOutAgain) {
+    Start("[Main]\r\nLeft=40\r\nTop=30\r\n");
+    mask->Show();
+    for (int to : {OtherDpi(), dpi}) {
+        SCOPED_TRACE("announced " + std::to_string(to));
+        AnnounceDpi(*main, to, ML::ClientWidth, ML::ClientHeight);
+        EXPECT_EQ(main->CurrentDpi(), to);
+        ExpectLaidOutAt(main->Handle(), ML::ClientWidth, ML::ClientHeight, MainPlaces(*main), to);
+        EXPECT_EQ(IconWidth(main->Image1), Scaled(ML::Image1.width, to));
+        EXPECT_TRUE(FontOf(main->Label4).lfUnderline);
+        RECT frame;
+        GetWindowRect(main->Handle(), &frame);
+        EXPECT_EQ(frame.left, 40) << "the window stays where the system put it";
+        EXPECT_EQ(frame.top, 30);
+
+        AnnounceDpi(*mask, to, KL::ClientWidth, KL::ClientHeight);
+        EXPECT_TRUE(mask->Visible());
+        ExpectLaidOutAt(mask->Handle(), KL::ClientWidth, KL::ClientHeight, MaskPlaces(*mask), to);
+    }
+}
+
+TEST_F(DpiLayout, TheSlotDialogOpensAtTheDpiOfTheMonitorItIsShownOn) {
+    Start("");
+    // Laid out for another scale while hidden (its last showing was on another monitor); it is
+    // shown where the main window is.
+    AnnounceDpi(*mask, OtherDpi(), KL::ClientWidth, KL::ClientHeight);
+    ASSERT_EQ(mask->CurrentDpi(), OtherDpi());
+    mask->Show();
+    EXPECT_EQ(mask->CurrentDpi(), dpi);
+    ExpectLaidOutAt(mask->Handle(), KL::ClientWidth, KL::ClientHeight, MaskPlaces(*mask), dpi);
+}
+
+TEST_F(DpiLayout, ARunGoesOnThroughAScaleChange) {
+    const std::string dir = wt::NewTestFolder();
+    wt::EmptyTrash();
+    Start("");
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    wt::WriteBytes(dir + "\\b.txt", "beta");
+    // What the progress line shows, and in which font, while the shell asks at the end of the run.
+    std::string progress;
+    LONG progressFont = 0;
+    wt::DialogAnswerer answerer(0, IDYES, [&] {
+        progress = wt::WindowTextOf(main->Label6.Handle());
+        progressFont = FontOf(main->Label6).lfHeight;
+    });
+    // Arrives while the run lets messages through between the files.
+    const int to = OtherDpi();
+    const RECT suggested = SuggestedFrame(*main, to, ML::ClientWidth, ML::ClientHeight);
+    PostMessageW(main->Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\a.txt", dir + "\\b.txt"})), 0);
+
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.Bak"), "alpha");
+    EXPECT_EQ(wt::ReadBytes(dir + "\\b.Bak"), "beta");
+    EXPECT_FALSE(wt::Exists(dir + "\\a.txt"));
+    EXPECT_FALSE(wt::Exists(dir + "\\b.txt"));
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(progress, dir + "\\b.txt");
+    EXPECT_EQ(-progressFont, Scaled(ML::Label6FontHeight, to)) << "the change came during the run";
+    EXPECT_EQ(main->CurrentDpi(), to);
+    ExpectLaidOutAt(main->Handle(), ML::ClientWidth, ML::ClientHeight, MainPlaces(*main), to);
+    EXPECT_EQ(main->Label6.Text(), "");
+    EXPECT_FALSE(main->Animate1.Visible());
+}
+
+}  // namespace
