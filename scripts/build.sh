@@ -13,4 +13,4 @@ cmake --build build/x64 -j"$jobs"
 
 cmake -S . -B build/x86 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=ON --no-warn-unused-cli >/dev/null
-cmake --build build/x86 -j"$jobs" --target Tailswap ui_tests ui_western_tests
+cmake --build build/x86 -j"$jobs" --target Tailswap ui_tests ui_western_tests ui_cp65001_tests

@@ -13,7 +13,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!guard.First()) return 0;
 
     try {
-        app.SetTitle("Tailswap");
         TMain main;
         Main = &main;
         main.Create();

@@ -40,11 +40,11 @@ Form::~Form() {
     }
 }
 
-void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
-                      int fontHeight, HWND owner) {
+void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font,
+                      HWND owner) {
     HINSTANCE instance = TheApp().InstanceHandle();
     RegisterFormClass(instance, &Form::WindowProc);
-    font_ = Font(fontFace, fontHeight);
+    font_ = Font(font);
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
     RECT r{0, 0, clientWidth, clientHeight};

@@ -48,8 +48,7 @@ public:
     UINT AddTimer(Timer& timer);
 
 protected:
-    void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
-                    int fontHeight, HWND owner);
+    void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner);
     void SetMenu(MainMenu& menu);
 
     virtual void FormShow() {}

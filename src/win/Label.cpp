@@ -3,9 +3,9 @@
 #include "Form.h"
 #include "WinText.h"
 
-void Label::Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize) {
+void Label::Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize, bool accessKey) {
     autoSize_ = autoSize;
-    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, bounds, caption);
+    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | (accessKey ? 0 : SS_NOPREFIX), 0, bounds, caption);
     FitToText();
 }
 
@@ -20,13 +20,14 @@ void Label::MakeLink() {
     link_ = true;
     LOGFONTW lf{};
     GetObjectW(font_, sizeof(lf), &lf);
-    ownFont_ = Font(Utf8(lf.lfFaceName), -lf.lfHeight, true);
+    lf.lfUnderline = TRUE;
+    ownFont_ = Font(lf);
     SetFont(ownFont_.Handle());
     FitToText();
 }
 
-void Label::SetOwnFont(const std::string& face, int pixelHeight) {
-    ownFont_ = Font(face, pixelHeight);
+void Label::SetOwnFont(const FontSpec& spec) {
+    ownFont_ = Font(spec);
     SetFont(ownFont_.Handle());
     FitToText();
 }
