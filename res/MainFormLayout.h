@@ -2,7 +2,7 @@
 // The main window as drawn: client-area pixels and the Japanese fonts; the texts are in the
 // string tables (Tailswap.rc).
 #include "Version.h"
-#include "Win.h"
+#include "Bounds.h"
 
 namespace MainFormLayout {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The extension slot dialog as drawn: client-area pixels; the texts are in the string tables.
-#include "Win.h"
+#include "Bounds.h"
 
 namespace MaskFormLayout {
 

@@ -6,12 +6,9 @@
 #include "Application.h"
 #include "Language.h"
 #include "MainFormLayout.h"
-#include "MaskForm.h"
 #include "Shell.h"
 #include "WinText.h"
 #include "resource.h"
-
-TMain* Main = nullptr;
 
 namespace L = MainFormLayout;
 
@@ -29,10 +26,11 @@ TMain::TMain() : engine_(*this, *this, files_) {}
 
 void TMain::Create() {
     ChooseLanguage(SettingsPath());
-    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr);
+    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP);
     CreateControls();
     CreateMenu();
     FormCreate();
+    Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
 }
 
 void TMain::CreateControls() {
@@ -152,7 +150,7 @@ void TMain::Copy_chgClick() {
 }
 
 void TMain::Mask_setClick() {
-    Mask->ShowModal();
+    Mask.ShowModal();
     RefreshSlotItems();
 }
 

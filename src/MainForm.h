@@ -7,6 +7,7 @@
 #include "ConversionState.h"
 #include "Form.h"
 #include "Label.h"
+#include "MaskForm.h"
 #include "Menu.h"
 #include "Picture.h"
 #include "Timer.h"
@@ -37,6 +38,8 @@ public:
     MenuItem Menu_op1, Mask_set, N2, Mask1, Mask2, Mask3, Mask4, Mask5;
     MenuItem Menu_op2, Move_chg, Copy_chg;
     MenuItem N1, DeskTop_set, SendTo_set;
+    // The slot dialog, over this window.
+    TMask Mask;
 
     void FormCreate();
     void Button1Click() { Close(); }
@@ -88,5 +91,3 @@ private:
     // A close asked for during a run waits for the run: the sources are only recycled at its end.
     bool closeAfterRun_ = false;
 };
-
-extern TMain* Main;

@@ -4,17 +4,16 @@
 
 #include "Application.h"
 #include "Language.h"
-#include "MainForm.h"
 #include "MaskFormLayout.h"
 #include "WinText.h"
 #include "resource.h"
 
-TMask* Mask = nullptr;
-
 namespace L = MaskFormLayout;
 
-void TMask::Create(HWND owner) {
-    CreateForm(Text(IDS_SLOTS_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), owner);
+void TMask::Create(const Form& owner, const SlotTexts& slots, const FontSpec& font) {
+    owner_ = &owner;
+    slots_ = slots;
+    CreateForm(Text(IDS_SLOTS_CAPTION), L::ClientWidth, L::ClientHeight, font, owner.Handle(), IDI_TAILSWAP);
     const Bounds bounds[] = {L::LabeledEdit1, L::LabeledEdit2, L::LabeledEdit3, L::LabeledEdit4, L::LabeledEdit5};
     const UINT labels[] = {IDS_SLOT_LABEL1, IDS_SLOT_LABEL2, IDS_SLOT_LABEL3, IDS_SLOT_LABEL4, IDS_SLOT_LABEL5};
     const bool english = CurrentLanguage() == UiLanguage::English;
@@ -39,9 +38,9 @@ LabeledEdit* TMask::Edit(int n) {
 }
 
 void TMask::FormShow() {
-    SetTop(Main->Top());
-    SetLeft(Main->Left());
-    for (int n = 1; n <= 5; ++n) Edit(n)->SetText(*Main->Slot(n));
+    SetTop(owner_->Top());
+    SetLeft(owner_->Left());
+    for (int n = 1; n <= 5; ++n) Edit(n)->SetText(*slots_[n - 1]);
     Button1.SetEnabled(false);
 }
 
@@ -60,7 +59,7 @@ void TMask::RefuseForbidden(char32_t& key) {
 void TMask::Button1Click() {
     for (int n = 2; n <= 5; ++n) {
         const std::string text = Edit(n)->Text();
-        if (!text.empty()) *Main->Slot(n) = text;
+        if (!text.empty()) *slots_[n - 1] = text;
     }
     Close();
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <string>
+
 #include "Button.h"
 #include "Form.h"
 #include "LabeledEdit.h"
@@ -6,8 +9,11 @@
 // The dialog in which the texts of slots 2 to 5 are typed; slot 1 is shown only.
 class TMask : public Form {
 public:
-    // Builds the hidden dialog over the main window.
-    void Create(HWND owner);
+    // The texts of slots 1 to 5, which the dialog shows and stores into.
+    using SlotTexts = std::array<std::string*, 5>;
+
+    // Builds the hidden dialog over `owner`, at whose place it opens, writing in the owner's font.
+    void Create(const Form& owner, const SlotTexts& slots, const FontSpec& font);
 
     LabeledEdit LabeledEdit1;
     LabeledEdit LabeledEdit2;
@@ -35,6 +41,7 @@ protected:
 private:
     void RefuseForbidden(char32_t& key);
     LabeledEdit* Edit(int n);
-};
 
-extern TMask* Mask;
+    const Form* owner_ = nullptr;
+    SlotTexts slots_{};
+};

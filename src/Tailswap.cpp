@@ -1,9 +1,9 @@
-// The program entry: one instance per program file name, then the two windows and the loop.
+// The program entry: one instance per program file name, then the main window (which builds its
+// slot dialog) and the loop.
 #include "AppException.h"
 #include "Application.h"
 #include "InstanceGuard.h"
 #include "MainForm.h"
-#include "MaskForm.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Application& app = TheApp();
@@ -14,14 +14,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     try {
         TMain main;
-        Main = &main;
         main.Create();
-        TMask mask;
-        Mask = &mask;
-        mask.Create(main.Handle());
         app.Run();
-        Mask = nullptr;
-        Main = nullptr;
     } catch (const std::exception& e) {
         app.ShowException(e);
     } catch (...) {

@@ -9,7 +9,6 @@
 #include "Shell.h"
 #include "Timer.h"
 #include "WinText.h"
-#include "resource.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TAILSWAP));
     wc.lpszClassName = kFormClass;
     RegisterClassExW(&wc);
 }
@@ -41,7 +39,7 @@ Form::~Form() {
 }
 
 void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font,
-                      HWND owner) {
+                      HWND owner, int iconId) {
     HINSTANCE instance = TheApp().InstanceHandle();
     RegisterFormClass(instance, &Form::WindowProc);
     font_ = Font(font);
@@ -52,7 +50,18 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
     hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             r.right - r.left, r.bottom - r.top, owner, nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
+    if (iconId) SetIcon(instance, iconId);
     TheApp().SetMainForm(*this);
+}
+
+// The icons are the module's shared ones (LR_SHARED): the system frees them, not the form.
+void Form::SetIcon(HINSTANCE instance, int iconId) {
+    const auto load = [&](int width, int height) {
+        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, width, height,
+                                                   LR_SHARED));
+    };
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
 }
 
 void Form::SetMenu(MainMenu& menu) {

@@ -48,7 +48,9 @@ public:
     UINT AddTimer(Timer& timer);
 
 protected:
-    void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner);
+    // `iconId`: the icon resource shown in the caption and the task bar; 0 for none.
+    void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner,
+                    int iconId);
     void SetMenu(MainMenu& menu);
 
     virtual void FormShow() {}
@@ -59,6 +61,7 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    void SetIcon(HINSTANCE instance, int iconId);
     Control* ControlByHandle(HWND hwnd) const;
     void FitClientArea();
     void FocusFirstControl();

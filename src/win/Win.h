@@ -12,6 +12,4 @@
 #endif
 #include <windows.h>
 
-struct Bounds {
-    int left, top, width, height;
-};
+#include "Bounds.h"

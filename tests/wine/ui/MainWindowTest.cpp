@@ -5,6 +5,7 @@
 #include "AppException.h"
 #include "UiFixture.h"
 #include "WineTest.h"
+#include "resource.h"
 
 namespace {
 
@@ -168,6 +169,21 @@ TEST_F(MainWindow, LayoutAsDrawn) {
 
     // Tab order starts at the button.
     EXPECT_EQ(GetNextDlgTabItem(w, nullptr, FALSE), main->Button1.Handle());
+}
+
+TEST_F(MainWindow, BothWindowsCarryTheProgramIcon) {
+    Start("");
+    const auto icon = [](int width, int height) {
+        return LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TAILSWAP), IMAGE_ICON, width, height,
+                          LR_SHARED);
+    };
+    const HANDLE bigIcon = icon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    const HANDLE smallIcon = icon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    ASSERT_NE(bigIcon, nullptr);
+    for (const Form* form : {static_cast<const Form*>(main.get()), static_cast<const Form*>(mask)}) {
+        EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(form->Handle(), WM_GETICON, ICON_BIG, 0)), bigIcon);
+        EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(form->Handle(), WM_GETICON, ICON_SMALL, 0)), smallIcon);
+    }
 }
 
 TEST_F(MainWindow, TheCloseButtonSavesAndCloses) {

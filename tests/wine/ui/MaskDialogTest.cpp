@@ -160,7 +160,7 @@ void CALLBACK PlayScript(HWND, UINT, UINT_PTR timer, DWORD) {
 TEST_F(MaskDialog, TheMenuItemShowsItModallyAndRefreshesTheSlots) {
     Start("[Option]\r\nMaskName2=Zip\r\n");
     ModalScript s;
-    s.mask = mask.get();
+    s.mask = mask;
     script = &s;
     // A thread timer before the dialog exists: its first ticks come in the main window's loop.
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, PlayScript);

@@ -9,22 +9,17 @@ void UiTest::Start(const std::string& settings) {
     DeleteFileW(wt::W(settingsPath).c_str());
     if (!settings.empty()) wt::WriteBytes(settingsPath, settings);
     main = std::make_unique<TMain>();
-    Main = main.get();
     main->Create();
     // The test runner's own arguments are no files to convert.
     main->Timer1.SetEnabled(false);
-    mask = std::make_unique<TMask>();
-    Mask = mask.get();
-    mask->Create(main->Handle());
+    mask = &main->Mask;
     main->Show();
     TheApp().ProcessMessages();
 }
 
 void UiTest::TearDown() {
-    mask.reset();
+    mask = nullptr;
     main.reset();
-    Main = nullptr;
-    Mask = nullptr;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message != WM_QUIT) DispatchMessageW(&msg);

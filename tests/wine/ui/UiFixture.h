@@ -1,6 +1,6 @@
 #pragma once
-// The two forms created in this process, as the entry creates them, on a settings file that
-// the test writes first.
+// The main window and its slot dialog created in this process, as the entry creates them, on a
+// settings file that the test writes first.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,5 +28,5 @@ protected:
 
     std::string settingsPath;
     std::unique_ptr<TMain> main;
-    std::unique_ptr<TMask> mask;
+    TMask* mask = nullptr;  // the main window's slot dialog
 };
