@@ -58,12 +58,14 @@ TEST_F(English, TheMenuMakesTheLinksUnderTheirEnglishNameAndLeavesAJapaneseOneAl
     const std::string exe = TheApp().ExeName();
     main->CreateShortcut(TMain::kDesktopFolder, "拡張子変換.lnk", exe, ExtractFileDir(exe));
     const std::string japanese = wt::ReadBytes(dirs[0] + "\\拡張子変換.lnk");
+    lang::Backdate(dirs[0] + "\\拡張子変換.lnk");
     Click(main->DeskTop_set);
     Click(main->SendTo_set);
     EXPECT_EQ(wt::LinksIn(dirs[0]), (std::vector<std::string>{"Change extension.lnk", "拡張子変換.lnk"}));
     EXPECT_EQ(wt::LinksIn(dirs[1]), (std::vector<std::string>{"Change extension.lnk"}));
     for (const std::string& dir : dirs) lang::ExpectLinkToThisProgram(dir + "\\Change extension.lnk");
     EXPECT_EQ(wt::ReadBytes(dirs[0] + "\\拡張子変換.lnk"), japanese);
+    EXPECT_TRUE(lang::Backdated(dirs[0] + "\\拡張子変換.lnk")) << "the Japanese link was rewritten";
 }
 
 // The size a caption takes in the font its control draws it in, as the control draws it (an

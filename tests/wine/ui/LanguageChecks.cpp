@@ -129,6 +129,34 @@ void ExpectLinkToThisProgram(const std::string& path) {
     EXPECT_TRUE(SameFileName(link.workingFolder, ExtractFileDir(exe))) << path << ": " << link.workingFolder;
 }
 
+namespace {
+
+FILETIME Start2001() {
+    const SYSTEMTIME t{2001, 1, 1, 1, 0, 0, 0, 0};
+    FILETIME f{};
+    SystemTimeToFileTime(&t, &f);
+    return f;
+}
+
+}  // namespace
+
+void Backdate(const std::string& path) {
+    const HANDLE h = CreateFileW(wt::W(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    const FILETIME f = Start2001();
+    EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &f)) << path;
+    CloseHandle(h);
+    EXPECT_TRUE(Backdated(path)) << path;
+}
+
+bool Backdated(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wt::W(path).c_str(), GetFileExInfoStandard, &data)) return false;
+    const FILETIME f = Start2001();
+    return CompareFileTime(&data.ftLastWriteTime, &f) == 0;
+}
+
 std::string MessageFontFace() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);

@@ -27,6 +27,11 @@ std::vector<std::string> LinkFoldersEmptied(TMain& main);
 // `path` loaded back through the shell link object is a link to this program.
 void ExpectLinkToThisProgram(const std::string& path);
 
+// Sets the last write of `path` to the first second of 2001, so that a rewrite shows even where it
+// writes the same bytes; Backdated tells whether it still stands there.
+void Backdate(const std::string& path);
+bool Backdated(const std::string& path);
+
 // The system's message font, which the English windows use.
 std::string MessageFontFace();
 // The face of the font a window draws in.

@@ -69,11 +69,13 @@ TEST_F(Language, TheLinksAreNamedInTheLanguageOfTheWindow) {
         const std::string exe = TheApp().ExeName();
         main->CreateShortcut(TMain::kSendToFolder, c.other, exe, ExtractFileDir(exe));
         const std::string before = wt::ReadBytes(dirs[1] + "\\" + c.other);
+        lang::Backdate(dirs[1] + "\\" + c.other);
         Click(main->DeskTop_set);
         Click(main->SendTo_set);
         EXPECT_EQ(wt::LinksIn(dirs[0]), (std::vector<std::string>{c.made}));
         for (const std::string& dir : dirs) lang::ExpectLinkToThisProgram(dir + "\\" + c.made);
         EXPECT_EQ(wt::ReadBytes(dirs[1] + "\\" + c.other), before);
+        EXPECT_TRUE(lang::Backdated(dirs[1] + "\\" + c.other)) << "the other language's link was rewritten";
         lang::LinkFoldersEmptied(*main);
         TearDown();
     }
