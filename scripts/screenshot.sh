@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Saves pictures of the main window, its three menus, the slot dialog and a run to docs/, taken
-# in a Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb; and the
-# main window once more as a Western system (ANSI code page 1252) shows it; and the main window
-# at 144 DPI and the slot dialog at 192 DPI.
+# in a Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb; the main
+# window once more as a Western system (ANSI code page 1252) shows it kept Japanese; the main
+# window, its menus and the slot dialog in English (*-en.png); and the main window at 144 DPI and
+# the slot dialog at 192 DPI.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,6 +14,8 @@ bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
 # shellcheck disable=SC1091
 . "$sandbox/env"
 
+# Seconds to let a window settle before a picture; a busy machine needs more (SETTLE=8).
+settle=${SETTLE:-3}
 app="$sandbox/app"
 mkdir -p "$app" docs
 cp build/x64/Tailswap.exe "$app/"
@@ -33,14 +36,14 @@ desktop() {
     sleep 0.2
   done
   [ -n "$desk" ] || { echo "screenshot: no Wine desktop window" >&2; exit 1; }
-  sleep 3
+  sleep "$settle"
 }
 desktop Tailswap 340x300
 
 shot() { import -window "$desk" "docs/$1.png"; echo "docs/$1.png"; }
 # Without a window manager keyboard focus is unreliable; the mouse goes through XTest. The
 # points are in the desktop window: the menu bar of a window at 20,20, then the first item.
-click() { xdotool mousemove --window "$desk" "$1" "$2" click 1; sleep 1.5; }
+click() { xdotool mousemove --window "$desk" "$1" "$2" click 1; sleep "$(awk "BEGIN { print $settle / 2 }")"; }
 
 shot main-window
 click 55 52
@@ -57,11 +60,34 @@ click 75 72
 shot slot-dialog
 click 200 300
 
-# The same program on a Western system: Wine takes the code page from the locale.
+# The same program on a Western system: Wine takes the code page and the display language from
+# the locale; Language=ja keeps the Japanese texts.
+settings='[Main]\r\nLeft=20\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nMaskName2=txt\r\nMaskName3=Old\r\nCopyType=1\r\n'
 "$WINESERVER" -k || true
 sleep 1
+printf "${settings}Language=ja\r\n" >"$app/Tailswap.INI"
 LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 desktop Western 340x300
 shot main-window-cp1252
+
+# In English, as a Western system shows it: the main window, its menus and the slot dialog.
+"$WINESERVER" -k || true
+sleep 1
+printf "$settings" >"$app/Tailswap.INI"
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 desktop English 340x300
+shot main-window-en
+click 52 52
+shot menu-extension-en
+click 52 52
+click 106 52
+shot menu-method-en
+click 106 52
+click 155 52
+shot menu-other-en
+click 155 52
+click 52 52
+click 75 72
+shot slot-dialog-en
+click 200 300
 
 # A run from the command line, caught while the shell's confirmation is up: the progress line
 # shows the file and the busy animation's place is blank where no fitting clip exists (Wine).

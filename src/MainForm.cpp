@@ -5,6 +5,7 @@
 #include "AppException.h"
 #include "Application.h"
 #include "InstanceGuard.h"
+#include "Language.h"
 #include "MainFormLayout.h"
 #include "Shell.h"
 #include "WinText.h"
@@ -25,11 +26,13 @@ std::string LoadResourceString(UINT id) {
 TMain::TMain() : engine_(*this, *this, files_) {}
 
 void TMain::Create() {
-    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, L::FontFace, L::FontHeight, nullptr, IDI_TAILSWAP);
+    FindSettings();
+    ChooseLanguage(SettingsPath());
+    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP);
     CreateControls();
     CreateMenu();
     FormCreate();
-    Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, L::FontFace, L::FontHeight);
+    Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
     AcceptHandOvers(Handle());
 }
 
@@ -38,7 +41,7 @@ void TMain::CreateControls() {
     mailAddress_ = LoadResourceString(IDS_MAIL_ADDRESS);
 
     Label1.Create(*this, L::Label1, LoadResourceString(IDS_CREDIT));
-    Button1.Create(*this, L::Button1, L::Button1Caption);
+    Button1.Create(*this, L::Button1, Text(IDS_CLOSE));
     Button1.OnClick = [this] { Button1Click(); };
     Image1.Create(*this, L::Image1, IDI_TAILSWAP);
     Label2.Create(*this, L::Label2, L::Label2Caption);
@@ -48,27 +51,27 @@ void TMain::CreateControls() {
     Label4.Create(*this, L::Label4, "(" + mailAddress_ + ")");
     Label4.MakeLink();
     Label4.OnClick = [this] { Label4Click(); };
-    Label5.Create(*this, L::Label5, L::Label5Caption, false);
+    Label5.Create(*this, L::Label5, Text(IDS_DESCRIPTION), false);
     Timer1.Create(*this, L::Timer1Interval);
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Label6.Create(*this, L::Label6, std::string());
-    Label6.SetOwnFont(L::Label6FontFace, L::Label6FontHeight);
+    Label6.SetOwnFont(ProgressFont());
     Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
     handOverTimer_.Create(*this, 100);
     handOverTimer_.OnTimer = [this] { RunHandedOver(); };
 }
 
 void TMain::CreateMenu() {
-    Menu& op1 = MainMenu1.AddSubmenu(*this, Menu_op1, L::Menu_op1Caption);
-    op1.Add(*this, Mask_set, L::Mask_setCaption);
+    Menu& op1 = MainMenu1.AddSubmenu(*this, Menu_op1, Text(IDS_MENU_EXTENSION));
+    op1.Add(*this, Mask_set, Text(IDS_MENU_EDIT_EXTENSIONS));
     op1.Add(*this, N2, "-");
     for (int n = 1; n <= 5; ++n) op1.Add(*this, *SlotItem(n), std::string());
-    Menu& op2 = MainMenu1.AddSubmenu(*this, Menu_op2, L::Menu_op2Caption);
-    op2.Add(*this, Move_chg, L::Move_chgCaption);
-    op2.Add(*this, Copy_chg, L::Copy_chgCaption);
-    Menu& other = MainMenu1.AddSubmenu(*this, N1, L::N1Caption);
-    other.Add(*this, DeskTop_set, L::DeskTop_setCaption);
-    other.Add(*this, SendTo_set, L::SendTo_setCaption);
+    Menu& op2 = MainMenu1.AddSubmenu(*this, Menu_op2, Text(IDS_MENU_METHOD));
+    op2.Add(*this, Move_chg, Text(IDS_MENU_REPLACE));
+    op2.Add(*this, Copy_chg, Text(IDS_MENU_COPY));
+    Menu& other = MainMenu1.AddSubmenu(*this, N1, Text(IDS_MENU_OTHER));
+    other.Add(*this, DeskTop_set, Text(IDS_MENU_DESKTOP_SHORTCUT));
+    other.Add(*this, SendTo_set, Text(IDS_MENU_SEND_TO));
 
     Mask_set.OnClick = [this] { Mask_setClick(); };
     Mask1.OnClick = [this] { Mask1Click(); };
@@ -138,7 +141,7 @@ void TMain::RefreshSlotItems() {
         if (text.empty()) {
             item.SetVisible(false);
         } else {
-            item.SetCaption(text + L::SlotCaptionSuffix);
+            item.SetCaption(FormatText(Text(IDS_MENU_SLOT), {std::to_string(n), MenuLiteral(text)}));
             item.SetVisible(true);
         }
     }

@@ -64,6 +64,8 @@ public:
     // Where the settings are read and written: beside the program, or the user's own copy
     // where the program's folder cannot be written.
     std::string SettingsPath() const { return settingsPath_; }
+    // Where the settings are read from: the language is read there before any window exists.
+    void FindSettings();
     void LoadSettings();
     void SaveSettings();
     void SaveSettingsTo(const std::string& path);

@@ -2,23 +2,17 @@
 #include "Application.h"
 #include "InstanceGuard.h"
 #include "MainForm.h"
+#include "Language.h"
 #include "MainFormLayout.h"
 #include "Shell.h"
+#include "resource.h"
 
 namespace L = MainFormLayout;
 
 namespace {
 
-std::string Filled(std::string text, const std::string& first, const std::string& second = std::string()) {
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%1", first}, {"%2", second}}) {
-        const std::size_t at = text.find(mark);
-        if (at != std::string::npos) text.replace(at, mark.size(), value);
-    }
-    return text;
-}
-
-static_assert(sizeof L::SkipReasonTexts / sizeof *L::SkipReasonTexts == static_cast<std::size_t>(SkipReason::kCopyFailed) + 1,
-              "a text for every reason");
+static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kCopyFailed) == IDS_SKIP_COPY_FAILED,
+              "a text for every reason, in the engine's order");
 
 }  // namespace
 
@@ -83,11 +77,11 @@ void TMain::Wait(unsigned milliseconds) { Sleep(milliseconds); }
 void TMain::RequestClose() { closeAfterRun_ = true; }
 
 void TMain::ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) {
-    std::string text = Filled(L::SkipsSummary, std::to_string(named), std::to_string(converted));
+    std::string text = FormatText(Text(IDS_SKIPS_SUMMARY), {std::to_string(named), std::to_string(converted)});
     const std::size_t listed = std::min<std::size_t>(skipped.size(), L::SkipsListed);
     for (std::size_t n = 0; n < listed; ++n) {
-        text += "\n\n" + Filled(L::SkipsLine, skipped[n].path, L::SkipReasonTexts[static_cast<int>(skipped[n].reason)]);
+        text += "\n\n" + FormatText(Text(IDS_SKIPS_LINE), {skipped[n].path, Text(IDS_SKIP_MISSING + static_cast<UINT>(skipped[n].reason))});
     }
-    if (skipped.size() > listed) text += "\n\n" + Filled(L::SkipsRest, std::to_string(skipped.size() - listed));
-    TheApp().ShowMessageBox(text, L::Caption, MB_OK | MB_ICONWARNING);
+    if (skipped.size() > listed) text += "\n\n" + FormatText(Text(IDS_SKIPS_REST), {std::to_string(skipped.size() - listed)});
+    TheApp().ShowMessageBox(text, Text(IDS_MAIN_CAPTION), MB_OK | MB_ICONWARNING);
 }

@@ -3,11 +3,14 @@
 // asks for no elevation, which also turns off the redirection of such writes.
 #include <shlobj.h>
 
+#include "AppException.h"
 #include "Application.h"
 #include "FilePath.h"
 #include "IniFile.h"
+#include "Language.h"
 #include "MainForm.h"
 #include "WinText.h"
+#include "resource.h"
 
 namespace {
 
@@ -36,10 +39,13 @@ bool FolderWritable(const std::string& folder) {
 
 std::vector<std::string> TMain::OwnFiles() const { return {TheApp().ExeName(), BesideProgram(), UserCopy()}; }
 
-void TMain::LoadSettings() {
+void TMain::FindSettings() {
     const std::string user = UserCopy();
     settingsPath_ = BesideProgram();
     if (!user.empty() && Exists(user) && !FolderWritable(ExtractFileDir(settingsPath_))) settingsPath_ = user;
+}
+
+void TMain::LoadSettings() {
     const IniFile ini(settingsPath_);
     SetLeft(ini.ReadInteger("Main", "Left", 10));
     SetTop(ini.ReadInteger("Main", "Top", 10));
@@ -52,6 +58,13 @@ void TMain::LoadSettings() {
     MaskName5 = ini.ReadString("Option", "MaskName5", "");
     CopyType = ini.ReadInteger("Option", "CopyType", kReplace);
 }
+
+namespace {
+
+// The first refused write ends the save: the keys after it are not written.
+[[noreturn]] void Refused(const IniFile& ini) { throw AppException(FormatText(Text(IDS_SETTINGS_WRITE_ERROR), {ini.Path()})); }
+
+}  // namespace
 
 void TMain::SaveSettings() {
     // A file that cannot be written in a folder that can (a folder in its place, say) is
@@ -66,13 +79,13 @@ void TMain::SaveSettings() {
 
 void TMain::SaveSettingsTo(const std::string& path) {
     const IniFile ini(path);
-    ini.WriteInteger("Main", "Top", Top());
-    ini.WriteInteger("Main", "Left", Left());
-    ini.WriteInteger("Option", "MaskType", MaskType);
-    ini.WriteString("Option", "MaskName1", MaskName1);
-    ini.WriteString("Option", "MaskName2", MaskName2);
-    ini.WriteString("Option", "MaskName3", MaskName3);
-    ini.WriteString("Option", "MaskName4", MaskName4);
-    ini.WriteString("Option", "MaskName5", MaskName5);
-    ini.WriteInteger("Option", "CopyType", CopyType);
+    if (!ini.WriteInteger("Main", "Top", Top())) Refused(ini);
+    if (!ini.WriteInteger("Main", "Left", Left())) Refused(ini);
+    if (!ini.WriteInteger("Option", "MaskType", MaskType)) Refused(ini);
+    if (!ini.WriteString("Option", "MaskName1", MaskName1)) Refused(ini);
+    if (!ini.WriteString("Option", "MaskName2", MaskName2)) Refused(ini);
+    if (!ini.WriteString("Option", "MaskName3", MaskName3)) Refused(ini);
+    if (!ini.WriteString("Option", "MaskName4", MaskName4)) Refused(ini);
+    if (!ini.WriteString("Option", "MaskName5", MaskName5)) Refused(ini);
+    if (!ini.WriteInteger("Option", "CopyType", CopyType)) Refused(ini);
 }

@@ -5,18 +5,21 @@
 #include "Com.h"
 #include "FilePath.h"
 #include "MainForm.h"
-#include "MainFormLayout.h"
+#include "Language.h"
 #include "Shell.h"
 #include "WinText.h"
+#include "resource.h"
 
+// The link is named in the language of the window; one of the other language's name, which
+// a user switching languages may have made, is theirs to keep or delete.
 void TMain::DeskTop_setClick() {
     const std::string exe = TheApp().ExeName();
-    CreateShortcut(kDesktopFolder, MainFormLayout::ShortcutName, exe, ExtractFileDir(exe));
+    CreateShortcut(kDesktopFolder, Text(IDS_SHORTCUT_NAME), exe, ExtractFileDir(exe));
 }
 
 void TMain::SendTo_setClick() {
     const std::string exe = TheApp().ExeName();
-    CreateShortcut(kSendToFolder, MainFormLayout::ShortcutName, exe, ExtractFileDir(exe));
+    CreateShortcut(kSendToFolder, Text(IDS_SHORTCUT_NAME), exe, ExtractFileDir(exe));
 }
 
 void TMain::CreateShortcut(int folder, const std::string& linkName, const std::string& target,

@@ -3,27 +3,32 @@
 #include <cstring>
 
 #include "Application.h"
+#include "Language.h"
 #include "MaskFormLayout.h"
 #include "WinText.h"
 #include "resource.h"
 
 namespace L = MaskFormLayout;
 
-void TMask::Create(const Form& owner, const SlotTexts& slots, const std::string& fontFace, int fontHeight) {
+void TMask::Create(const Form& owner, const SlotTexts& slots, const FontSpec& font) {
     owner_ = &owner;
     slots_ = slots;
-    CreateForm(L::Caption, L::ClientWidth, L::ClientHeight, fontFace, fontHeight, owner.Handle(), IDI_TAILSWAP);
+    CreateForm(Text(IDS_SLOTS_CAPTION), L::ClientWidth, L::ClientHeight, font, owner.Handle(), IDI_TAILSWAP);
     const Bounds bounds[] = {L::LabeledEdit1, L::LabeledEdit2, L::LabeledEdit3, L::LabeledEdit4, L::LabeledEdit5};
-    for (int n = 1; n <= 5; ++n) Edit(n)->Create(*this, bounds[n - 1], L::EditCaptions[n - 1]);
+    const UINT labels[] = {IDS_SLOT_LABEL1, IDS_SLOT_LABEL2, IDS_SLOT_LABEL3, IDS_SLOT_LABEL4, IDS_SLOT_LABEL5};
+    const bool english = CurrentLanguage() == UiLanguage::English;
+    const int labelWidth = english ? L::EnglishEditLabelWidth : L::EditLabelWidth;
+    const int labelHeight = english ? L::EnglishEditLabelHeight : L::EditLabelHeight;
+    for (int n = 1; n <= 5; ++n) Edit(n)->Create(*this, bounds[n - 1], Text(labels[n - 1]), labelWidth, labelHeight);
     LabeledEdit1.SetEnabled(false);
     LabeledEdit2.OnKeyPress = [this](char32_t& key) { LabeledEdit2KeyPress(key); };
     LabeledEdit3.OnKeyPress = [this](char32_t& key) { LabeledEdit3KeyPress(key); };
     LabeledEdit4.OnKeyPress = [this](char32_t& key) { LabeledEdit4KeyPress(key); };
     LabeledEdit5.OnKeyPress = [this](char32_t& key) { LabeledEdit5KeyPress(key); };
     for (int n = 2; n <= 5; ++n) Edit(n)->OnChange = [this] { LabeledEdit2Change(); };
-    Button1.Create(*this, L::Button1, L::Button1Caption);
+    Button1.Create(*this, L::Button1, Text(IDS_SLOTS_OK));
     Button1.OnClick = [this] { Button1Click(); };
-    Button2.Create(*this, L::Button2, L::Button2Caption);
+    Button2.Create(*this, L::Button2, Text(IDS_SLOTS_CANCEL));
     Button2.OnClick = [this] { Button2Click(); };
 }
 
@@ -48,7 +53,7 @@ bool TMask::IsAllowedChar(char32_t c) const {
 void TMask::RefuseForbidden(char32_t& key) {
     if (IsAllowedChar(key)) return;
     key = 0;
-    TheApp().ShowMessageBox(L::ForbiddenMessage, L::ForbiddenCaption, MB_OK | MB_ICONERROR);
+    TheApp().ShowMessageBox(Text(IDS_FORBIDDEN_CHAR), Text(IDS_FORBIDDEN_CHAR_CAPTION), MB_OK | MB_ICONERROR);
 }
 
 void TMask::Button1Click() {

@@ -13,7 +13,7 @@ public:
     using SlotTexts = std::array<std::string*, 5>;
 
     // Builds the hidden dialog over `owner`, at whose place it opens, writing in the owner's font.
-    void Create(const Form& owner, const SlotTexts& slots, const std::string& fontFace, int fontHeight);
+    void Create(const Form& owner, const SlotTexts& slots, const FontSpec& font);
 
     LabeledEdit LabeledEdit1;
     LabeledEdit LabeledEdit2;

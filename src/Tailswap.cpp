@@ -44,7 +44,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
 
     try {
-        app.SetTitle("Tailswap");
         TMain main;
         main.Create();
         app.Run();

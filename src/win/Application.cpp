@@ -5,6 +5,7 @@
 #include "AppException.h"
 #include "CommandLine.h"
 #include "Form.h"
+#include "StringTable.h"
 #include "WinText.h"
 
 Application& Application::Instance() {
@@ -44,6 +45,8 @@ void Application::ProcessMessages() {
         }
     }
 }
+
+std::string Application::Text(UINT id) const { return LoadStringIn(instance_, id, language_); }
 
 void Application::ShowException(const std::exception& e) {
     const auto* app = dynamic_cast<const AppException*>(&e);

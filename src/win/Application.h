@@ -20,6 +20,12 @@ public:
 
     void SetTitle(const std::string& title) { title_ = title; }
 
+    // The language of the program's texts, chosen once at start (Japanese until then).
+    void SetLanguage(LANGID language) { language_ = language; }
+    LANGID Language() const { return language_; }
+    // Text `id` of the string tables in that language.
+    std::string Text(UINT id) const;
+
     // The first form registered is the main window: closing it ends Run.
     void SetMainForm(Form& form) {
         if (!mainForm_) mainForm_ = &form;
@@ -48,6 +54,7 @@ private:
 
     HINSTANCE instance_ = nullptr;
     std::string title_;
+    LANGID language_ = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
     Form* mainForm_ = nullptr;
 };
 

@@ -2,13 +2,15 @@
 
 #include "WinText.h"
 
-Font::Font(const std::string& face, int pixelHeight, bool underline) {
+Font::Font(const FontSpec& spec, bool underline) {
     LOGFONTW lf{};
-    lf.lfHeight = -pixelHeight;  // negative: the character height, not the cell height
+    lf.lfHeight = -spec.pixelHeight;  // negative: the character height, not the cell height
     lf.lfWeight = FW_NORMAL;
     lf.lfUnderline = underline ? TRUE : FALSE;
-    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfCharSet = spec.charset;
     lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(lf.lfFaceName, Wide(face).c_str(), LF_FACESIZE);
+    lstrcpynW(lf.lfFaceName, Wide(spec.face).c_str(), LF_FACESIZE);
     font_.Reset(CreateFontIndirectW(&lf));
 }
+
+Font::Font(const LOGFONTW& logFont) { font_.Reset(CreateFontIndirectW(&logFont)); }

@@ -3,11 +3,21 @@
 
 #include "Handles.h"
 
-// A GDI font by face name and character height in pixels.
+// What a font is chosen by: face name, character height in pixels and character set (the set
+// weighs more than the face when the system maps a font: Shift_JIS with a Western face gives a
+// Japanese one).
+struct FontSpec {
+    std::string face;
+    int pixelHeight;
+    BYTE charset;
+};
+
+// A GDI font.
 class Font {
 public:
     Font() = default;
-    Font(const std::string& face, int pixelHeight, bool underline = false);
+    explicit Font(const FontSpec& spec, bool underline = false);
+    explicit Font(const LOGFONTW& logFont);
     HFONT Handle() const { return static_cast<HFONT>(font_.Get()); }
 
 private:

@@ -39,12 +39,11 @@ Form::~Form() {
     }
 }
 
-void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
-                      int fontHeight, HWND owner, int iconId) {
+void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font,
+                      HWND owner, int iconId) {
     HINSTANCE instance = TheApp().InstanceHandle();
     RegisterFormClass(instance, &Form::WindowProc);
-    fontFace_ = fontFace;
-    fontHeight_ = fontHeight;
+    fontSpec_ = font;
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
     hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -54,7 +53,7 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
     TheApp().SetMainForm(*this);
     // A window knows its monitor, and so its DPI, only once it exists.
     dpi_ = Dpi::OfWindow(hwnd_);
-    font_ = Font(fontFace_, Dpi::Scale(fontHeight_, dpi_));
+    font_ = Font(FontSpec{fontSpec_.face, Dpi::Scale(fontSpec_.pixelHeight, dpi_), fontSpec_.charset});
     RECT r{0, 0, Dpi::Scale(clientWidth_, dpi_), Dpi::Scale(clientHeight_, dpi_)};
     Dpi::AdjustWindowRect(r, kStyle, false, kExStyle, dpi_);
     SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -101,7 +100,7 @@ void Form::ChangeDpi(int dpi, const RECT* suggested) {
     }
     // The controls let go of the old font before it is deleted.
     const Font previous = std::move(font_);
-    font_ = Font(fontFace_, Dpi::Scale(fontHeight_, dpi_));
+    font_ = Font(FontSpec{fontSpec_.face, Dpi::Scale(fontSpec_.pixelHeight, dpi_), fontSpec_.charset});
     for (const auto& [id, control] : controls_) control->ApplyDpi(dpi_);
     FitClientArea();
     InvalidateRect(hwnd_, nullptr, TRUE);

@@ -54,8 +54,8 @@ public:
 protected:
     // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
     // `iconId`: the icon resource shown in the caption and the task bar; 0 for none.
-    void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const std::string& fontFace,
-                    int fontHeight, HWND owner, int iconId);
+    void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner,
+                    int iconId);
     void SetMenu(MainMenu& menu);
 
     virtual void FormShow() {}
@@ -78,8 +78,7 @@ private:
     HWND hwnd_ = nullptr;
     Font font_;
     // The layout as drawn at 96 DPI; what the screen shows is scaled to dpi_.
-    std::string fontFace_;
-    int fontHeight_ = 0;
+    FontSpec fontSpec_{};
     int clientWidth_ = 0, clientHeight_ = 0;
     int dpi_ = 96;
     bool modal_ = false;

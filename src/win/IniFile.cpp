@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "AppException.h"
 #include "IniInteger.h"
 #include "Win.h"
 #include "WinText.h"
@@ -22,13 +21,11 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
     return Utf8(std::wstring(buffer.data(), n));
 }
 
-void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) const {
-    WriteString(section, key, std::to_string(value));
+bool IniFile::WriteInteger(const std::string& section, const std::string& key, int value) const {
+    return WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const {
-    if (!WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
-                                    Wide(path_).c_str())) {
-        throw AppException(path_ + " に書き込めません");
-    }
+bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const {
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                                      Wide(path_).c_str()) != FALSE;
 }

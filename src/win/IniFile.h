@@ -11,9 +11,11 @@ public:
     // At most 2047 characters of a value; `fallback` when the key is missing.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
 
-    // Throw AppException "<path> に書き込めません" when the system refuses the write.
-    void WriteInteger(const std::string& section, const std::string& key, int value) const;
-    void WriteString(const std::string& section, const std::string& key, const std::string& value) const;
+    // False when the system refuses the write.
+    [[nodiscard]] bool WriteInteger(const std::string& section, const std::string& key, int value) const;
+    [[nodiscard]] bool WriteString(const std::string& section, const std::string& key, const std::string& value) const;
+
+    const std::string& Path() const { return path_; }
 
 private:
     std::string path_;

@@ -4,9 +4,9 @@
 #include "Form.h"
 #include "WinText.h"
 
-void Label::Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize) {
+void Label::Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize, bool accessKey) {
     autoSize_ = autoSize;
-    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, bounds, caption);
+    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | (accessKey ? 0 : SS_NOPREFIX), 0, bounds, caption);
     FitToText();
 }
 
@@ -23,9 +23,9 @@ void Label::MakeLink() {
     FitToText();
 }
 
-void Label::SetOwnFont(const std::string& face, int pixelHeight) {
-    ownFace_ = face;
-    ownHeight_ = pixelHeight;
+void Label::SetOwnFont(const FontSpec& spec) {
+    ownSpec_ = spec;
+    hasOwnSpec_ = true;
     MakeOwnFont();
     FitToText();
 }
@@ -38,13 +38,17 @@ void Label::ApplyDpi(int dpi) {
 
 // An underlined link is the form's font underlined, so it follows the form's DPI as well.
 void Label::MakeOwnFont() {
-    if (!link_ && ownFace_.empty()) return;
+    if (!link_ && !hasOwnSpec_) return;
     LOGFONTW lf{};
     GetObjectW(Owner().WindowFont().Handle(), sizeof(lf), &lf);
     const int dpi = Owner().CurrentDpi();
     Font previous = std::move(ownFont_);
-    ownFont_ = ownFace_.empty() ? Font(Utf8(lf.lfFaceName), -lf.lfHeight, link_)
-                                : Font(ownFace_, Dpi::Scale(ownHeight_, dpi), link_);
+    if (hasOwnSpec_) {
+        ownFont_ = Font(FontSpec{ownSpec_.face, Dpi::Scale(ownSpec_.pixelHeight, dpi), ownSpec_.charset}, link_);
+    } else {
+        lf.lfUnderline = TRUE;
+        ownFont_ = Font(lf);
+    }
     SetFont(ownFont_.Handle());
 }
 

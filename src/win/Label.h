@@ -7,11 +7,14 @@
 // A static text. An auto-sized label takes the size of its text in its font.
 class Label : public Control {
 public:
-    void Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize = true);
+    // With `accessKey` an "&" in the caption marks the key that moves the focus to the next
+    // control, as a dialog's label does; without, the caption shows as it stands.
+    void Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize = true,
+                bool accessKey = false);
     void SetCaption(const std::string& caption);
     // Blue, underlined, hand cursor: an address that opens when clicked.
     void MakeLink();
-    void SetOwnFont(const std::string& face, int pixelHeight);
+    void SetOwnFont(const FontSpec& spec);
 
     std::function<void()> OnClick;
 
@@ -28,7 +31,7 @@ private:
     bool autoSize_ = true;
     bool link_ = false;
     // A face of its own, its height at 96 DPI; none: the form's.
-    std::string ownFace_;
-    int ownHeight_ = 0;
+    FontSpec ownSpec_{};
+    bool hasOwnSpec_ = false;
     Font ownFont_;
 };

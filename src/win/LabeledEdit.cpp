@@ -4,8 +4,8 @@
 #include "Application.h"
 #include "Utf.h"
 
-void LabeledEdit::Create(Form& form, const Bounds& b, const std::string& caption) {
-    label_.Create(form, {b.left, b.top - kLabelHeight - kLabelSpacing, kLabelWidth, kLabelHeight}, caption, false);
+void LabeledEdit::Create(Form& form, const Bounds& b, const std::string& caption, int labelWidth, int labelHeight) {
+    label_.Create(form, {b.left, b.top - labelHeight - kLabelSpacing, labelWidth, labelHeight}, caption, false, true);
     CreateChild(form, L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, b, std::string());
     SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     original_ = reinterpret_cast<WNDPROC>(

@@ -7,9 +7,11 @@
 // An edit box with its caption in a label just above it.
 class LabeledEdit : public Control {
 public:
-    static constexpr int kLabelWidth = 44, kLabelHeight = 12, kLabelSpacing = 3;
+    static constexpr int kLabelSpacing = 3;
 
-    void Create(Form& form, const Bounds& bounds, const std::string& caption);
+    // The label stands just above the edit; its caption may mark an access key ("&2") that
+    // moves the focus to the edit.
+    void Create(Form& form, const Bounds& bounds, const std::string& caption, int labelWidth, int labelHeight);
     Label& EditLabel() { return label_; }  // For tests.
 
     std::function<void()> OnChange;

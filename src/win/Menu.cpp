@@ -3,19 +3,14 @@
 #include "Form.h"
 #include "WinText.h"
 
-namespace {
-
-// Captions show as typed: "&" would otherwise underline the next letter.
-std::string EscapeAmpersands(const std::string& caption) {
-    std::string text;
-    for (char c : caption) {
-        text += c;
-        if (c == '&') text += '&';
+std::string MenuLiteral(const std::string& text) {
+    std::string caption;
+    for (char c : text) {
+        caption += c;
+        if (c == '&') caption += '&';
     }
-    return text;
+    return caption;
 }
-
-}  // namespace
 
 Menu::~Menu() {
     // A menu attached to a window or to a parent menu is destroyed with it.
@@ -68,7 +63,7 @@ void MenuItem::Fill(MENUITEMINFOW& info, std::wstring& text) const {
     info.wID = id_;
     info.fType = separator_ ? MFT_SEPARATOR : MFT_STRING;
     info.fState = checked_ ? MFS_CHECKED : MFS_UNCHECKED;
-    text = Wide(EscapeAmpersands(caption_));
+    text = Wide(caption_);
     info.dwTypeData = text.data();
     info.cch = static_cast<UINT>(text.size());
     if (submenu_) {

@@ -9,6 +9,10 @@
 class Form;
 class Menu;
 
+// A caption "&" marks the item's access key; a text the user typed (a slot's extension) goes
+// through this first, so that its "&" shows as itself.
+std::string MenuLiteral(const std::string& text);
+
 // A menu item. Win32 menus have no hidden items, so a hidden item is taken out of its menu
 // and put back at its place among the visible ones when shown again.
 class MenuItem {

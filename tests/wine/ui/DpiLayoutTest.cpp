@@ -66,13 +66,15 @@ std::vector<Place> MaskPlaces(TMask& k) {
     const Bounds edits[] = {KL::LabeledEdit1, KL::LabeledEdit2, KL::LabeledEdit3, KL::LabeledEdit4, KL::LabeledEdit5};
     LabeledEdit* controls[] = {&k.LabeledEdit1, &k.LabeledEdit2, &k.LabeledEdit3, &k.LabeledEdit4, &k.LabeledEdit5};
     static const char* const names[] = {"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "LabeledEdit5"};
+    static const char* const labelNames[] = {"EditLabel1", "EditLabel2", "EditLabel3", "EditLabel4", "EditLabel5"};
     std::vector<Place> places;
     for (int i = 0; i < 5; ++i) {
         const Bounds& e = edits[i];
         places.push_back({names[i], controls[i], e, ML::FontHeight});
-        const int labelTop = e.top - LabeledEdit::kLabelHeight - LabeledEdit::kLabelSpacing;
-        places.push_back({KL::EditCaptions[i], &controls[i]->EditLabel(),
-                          {e.left, labelTop, LabeledEdit::kLabelWidth, LabeledEdit::kLabelHeight}, ML::FontHeight});
+        // The tests run on a Japanese display: the Japanese labels' bounds.
+        const int labelTop = e.top - KL::EditLabelHeight - LabeledEdit::kLabelSpacing;
+        places.push_back({labelNames[i], &controls[i]->EditLabel(),
+                          {e.left, labelTop, KL::EditLabelWidth, KL::EditLabelHeight}, ML::FontHeight});
     }
     places.push_back({"Button1", &k.Button1, KL::Button1, ML::FontHeight});
     places.push_back({"Button2", &k.Button2, KL::Button2, ML::FontHeight});

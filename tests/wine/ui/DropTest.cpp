@@ -156,7 +156,7 @@ TEST_F(Drop, EveryWayOfClosingDuringARunWaitsUntilTheSourcesAreRecycled) {
 // The class layer reads the drop and hands a form its paths as UTF-8 text, each at full length.
 class DropTarget : public Form {
 public:
-    void Create() { CreateForm("drop target", 100, 100, "Tahoma", 12, nullptr, 0); }
+    void Create() { CreateForm("drop target", 100, 100, {"Tahoma", 12, DEFAULT_CHARSET}, nullptr, 0); }
     std::vector<std::vector<std::string>> drops;
 
 protected:

@@ -1,5 +1,6 @@
-// The windows on a Western system (ANSI code page 1252): every Japanese caption still reads
-// back as itself, since the program hands Windows UTF-16 and never the code page.
+// The windows on a Western system (ANSI code page 1252) kept Japanese by Language=ja: every
+// Japanese caption still reads back as itself, since the program hands Windows UTF-16 and never
+// the code page.
 #include "UiFixture.h"
 #include "WineTest.h"
 
@@ -13,7 +14,7 @@ protected:
 };
 
 TEST_F(WesternCodePage, MainWindowCaptionsAndMenusReadBackAsJapanese) {
-    Start("[Option]\r\nMaskName2=Zip\r\n");
+    Start("[Option]\r\nMaskName2=Zip\r\nLanguage=ja\r\n");
     EXPECT_EQ(wt::WindowTextOf(main->Handle()), "Tailswap");
     EXPECT_EQ(wt::WindowTextOf(main->Button1.Handle()), "終了");
     EXPECT_EQ(wt::WindowTextOf(main->Label5.Handle()), "ファイルの拡張子変更(コピー)を行います。");
@@ -25,7 +26,7 @@ TEST_F(WesternCodePage, MainWindowCaptionsAndMenusReadBackAsJapanese) {
 }
 
 TEST_F(WesternCodePage, SlotDialogAndItsMessageReadBackAsJapanese) {
-    Start("");
+    Start("[Option]\r\nLanguage=ja\r\n");
     mask->Show();
     EXPECT_EQ(wt::WindowTextOf(mask->Handle()), "拡張子設定");
     LabeledEdit* edits[] = {&mask->LabeledEdit1, &mask->LabeledEdit2, &mask->LabeledEdit3, &mask->LabeledEdit4,

@@ -1,0 +1,55 @@
+#include "Language.h"
+
+#include "Application.h"
+#include "IniFile.h"
+#include "MainFormLayout.h"
+#include "WinText.h"
+#include "resource.h"
+
+namespace {
+
+constexpr LANGID kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+
+FontSpec MessageFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        return {"MS Shell Dlg 2", 11, DEFAULT_CHARSET};
+    }
+    const LOGFONTW& lf = metrics.lfMessageFont;
+    // The system gives the height at its own DPI; the forms take heights at 96 DPI and scale
+    // them to their monitor's, so it is brought back to 96 here rather than scaled twice.
+    const HDC screen = GetDC(nullptr);
+    const int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    const int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    return {Utf8(lf.lfFaceName), MulDiv(height, 96, systemDpi > 0 ? systemDpi : 96), lf.lfCharSet};
+}
+
+}  // namespace
+
+void ChooseLanguage(const std::string& settingsPath) {
+    // Earlier versions never wrote the key and pass over it; it stays as the user wrote it.
+    const std::string setting = IniFile(settingsPath).ReadString("Option", "Language", "");
+    const bool japaneseDisplay = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+    const UiLanguage language = ChooseUiLanguage(setting, japaneseDisplay);
+    TheApp().SetLanguage(language == UiLanguage::Japanese ? kJapanese : kEnglish);
+    TheApp().SetTitle(Text(IDS_EXCEPTION_TITLE));
+}
+
+UiLanguage CurrentLanguage() {
+    return PRIMARYLANGID(TheApp().Language()) == LANG_JAPANESE ? UiLanguage::Japanese : UiLanguage::English;
+}
+
+std::string Text(UINT id) { return TheApp().Text(id); }
+
+FontSpec FormFont() {
+    if (CurrentLanguage() == UiLanguage::English) return MessageFont();
+    return {MainFormLayout::FontFace, MainFormLayout::FontHeight, SHIFTJIS_CHARSET};
+}
+
+FontSpec ProgressFont() {
+    if (CurrentLanguage() == UiLanguage::English) return MessageFont();
+    return {MainFormLayout::Label6FontFace, MainFormLayout::Label6FontHeight, SHIFTJIS_CHARSET};
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The language chosen once at start and all that follows from it: the texts and the fonts.
+#include <string>
+
+#include "Font.h"
+#include "UiLanguage.h"
+#include "Win.h"
+
+// Reads the Language key of the settings file at `settingsPath` and asks the user's display
+// language, then makes the choice the one that Text and the fonts follow.
+void ChooseLanguage(const std::string& settingsPath);
+UiLanguage CurrentLanguage();
+
+// Text `id` (resource.h) in the chosen language.
+std::string Text(UINT id);
+
+// The one place where the fonts are chosen. Japanese keeps its Gothic faces. English takes the
+// system's message font, since a Western system need not have the Japanese faces, and a
+// Japanese face would draw Latin text the way no English user expects.
+FontSpec FormFont();      // both windows and their controls
+FontSpec ProgressFont();  // the main window's progress line

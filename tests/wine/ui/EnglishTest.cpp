@@ -1,0 +1,124 @@
+// The windows where the display language is not Japanese: English texts in the system's message
+// font, each inside its control; the link made under its English name; Language=ja switching
+// back to the Japanese texts.
+#include <iostream>
+
+#include "Application.h"
+#include "FilePath.h"
+#include "LanguageChecks.h"
+#include "Links.h"
+
+namespace {
+
+class English : public UiTest {
+protected:
+    void SetUp() override {
+        ASSERT_NE(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_JAPANESE) << "these tests run with LANG=en_US.UTF-8";
+    }
+};
+
+TEST_F(English, EveryCaptionAndMenuItemReadsBackInEnglish) {
+    Start(lang::kSlotSettings);
+    lang::ExpectEnglishCaptions(*main, *mask);
+}
+
+TEST_F(English, LanguageJaSwitchesToTheJapaneseTexts) {
+    for (const char* value : {"ja", "JA"}) {
+        SCOPED_TRACE(value);
+        Start(lang::kSlotSettings + "Language=" + value + "\r\n");
+        lang::ExpectJapaneseCaptions(*main, *mask);
+        EXPECT_EQ(lang::ForbiddenCharacterBox(*mask).caption, "確認");
+        TearDown();
+    }
+    // Anything else leaves the choice to the display language.
+    Start(lang::kSlotSettings + "Language=de\r\n");
+    lang::ExpectEnglishCaptions(*main, *mask);
+}
+
+TEST_F(English, TheMessagesAreInEnglish) {
+    Start("");
+    mask->Show();
+    const wt::SeenDialog forbidden = lang::ForbiddenCharacterBox(*mask);
+    EXPECT_EQ(forbidden.caption, "Invalid character");
+    EXPECT_NE(forbidden.text.find("An extension cannot contain this character."), std::string::npos) << forbidden.text;
+    EXPECT_NE(forbidden.text.find("/:,;?<>|"), std::string::npos) << forbidden.text;
+    EXPECT_EQ(wt::WindowTextOf(mask->LabeledEdit2.Handle()), "");
+    mask->Hide();
+
+    const wt::SeenDialog refused = lang::RefusedSaveBox(*main, settingsPath);
+    EXPECT_EQ(refused.caption, "Tailswap");
+    EXPECT_NE(refused.text.find("Cannot save the settings to " + settingsPath + "."), std::string::npos)
+        << refused.text;
+}
+
+TEST_F(English, TheMenuMakesTheLinksUnderTheirEnglishNameAndLeavesAJapaneseOneAlone) {
+    Start("");
+    const std::vector<std::string> dirs = lang::LinkFoldersEmptied(*main);
+    // A link from the time the program was Japanese, pointing at this program.
+    const std::string exe = TheApp().ExeName();
+    main->CreateShortcut(TMain::kDesktopFolder, "拡張子変換.lnk", exe, ExtractFileDir(exe));
+    const std::string japanese = wt::ReadBytes(dirs[0] + "\\拡張子変換.lnk");
+    lang::Backdate(dirs[0] + "\\拡張子変換.lnk");
+    Click(main->DeskTop_set);
+    Click(main->SendTo_set);
+    EXPECT_EQ(wt::LinksIn(dirs[0]), (std::vector<std::string>{"Change extension.lnk", "拡張子変換.lnk"}));
+    EXPECT_EQ(wt::LinksIn(dirs[1]), (std::vector<std::string>{"Change extension.lnk"}));
+    for (const std::string& dir : dirs) lang::ExpectLinkToThisProgram(dir + "\\Change extension.lnk");
+    EXPECT_EQ(wt::ReadBytes(dirs[0] + "\\拡張子変換.lnk"), japanese);
+    EXPECT_TRUE(lang::Backdated(dirs[0] + "\\拡張子変換.lnk")) << "the Japanese link was rewritten";
+}
+
+// The size a caption takes in the font its control draws it in, as the control draws it (an
+// "&" that marks an access key takes no room).
+SIZE CaptionExtent(HWND control) {
+    const std::wstring text = wt::W(wt::WindowTextOf(control));
+    wchar_t cls[32] = L"";
+    GetClassNameW(control, cls, 32);
+    const bool prefix = lstrcmpiW(cls, L"Static") != 0 || !(GetWindowLongW(control, GWL_STYLE) & SS_NOPREFIX);
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_SINGLELINE | (prefix ? 0 : DT_NOPREFIX));
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+TEST_F(English, EveryCaptionFitsItsControlInTheMessageFont) {
+    Start("");
+    mask->Show();
+    struct Fit {
+        const char* name;
+        const Control& control;
+        int margin;  // a button's frame and focus rectangle take 3 pixels on each side
+    };
+    const Fit fits[] = {
+        {"Button1 (main)", main->Button1, 3},
+        {"Label5", main->Label5, 0},
+        {"Label2", main->Label2, 0},
+        {"Label6", main->Label6, 0},
+        {"LabeledEdit1's label", mask->LabeledEdit1.EditLabel(), 0},
+        {"LabeledEdit2's label", mask->LabeledEdit2.EditLabel(), 0},
+        {"LabeledEdit3's label", mask->LabeledEdit3.EditLabel(), 0},
+        {"LabeledEdit4's label", mask->LabeledEdit4.EditLabel(), 0},
+        {"LabeledEdit5's label", mask->LabeledEdit5.EditLabel(), 0},
+        {"Button1 (dialog)", mask->Button1, 3},
+        {"Button2 (dialog)", mask->Button2, 3},
+    };
+    const std::string face = lang::MessageFontFace();
+    ASSERT_FALSE(face.empty());
+    for (const Fit& f : fits) {
+        EXPECT_EQ(lang::FontFaceOf(f.control.Handle()), face) << f.name;
+        const SIZE extent = CaptionExtent(f.control.Handle());
+        const Bounds b = f.control.GetBounds();
+        std::cout << "  " << f.name << " \"" << wt::WindowTextOf(f.control.Handle()) << "\": " << extent.cx << " x "
+                  << extent.cy << " in " << b.width << " x " << b.height << " (" << face << ")\n";
+        EXPECT_LE(extent.cx, b.width - 2 * f.margin) << f.name;
+        EXPECT_LE(extent.cy, b.height - 2 * f.margin) << f.name;
+    }
+    // The edits and the texts typed into them are drawn in the same font.
+    EXPECT_EQ(lang::FontFaceOf(mask->LabeledEdit2.Handle()), face);
+}
+
+}  // namespace
