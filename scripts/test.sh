@@ -66,7 +66,7 @@ fi
 total_start=$SECONDS
 begin deps; bash scripts/deps.sh || give_up "installing"; end deps
 if want x86; then
-  begin "build x86"; bash scripts/configure.sh x86 --build all || give_up "build x86"
+  begin "build x86"; bash scripts/configure.sh x86 --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests || give_up "build x86"
   end "build x86"
 fi
 if want x64; then
