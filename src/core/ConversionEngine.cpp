@@ -159,7 +159,8 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         ++named;
-        if (NameNotExact(path)) continue;
+        // A name the Win32 rules rewrite is never converted, but what it reaches (the look-alike
+        // the user may have meant) counts as named, so that no other copy overwrites it.
         const FileFacts facts = files_.Inspect(path);
         if (!facts.exists || facts.folder) continue;
         namedUnknown_ = namedUnknown_ || !Identified(facts);
