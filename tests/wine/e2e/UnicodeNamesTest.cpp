@@ -43,7 +43,8 @@ TEST_F(UnicodeNames, ASourcePathOf300CharactersIsConverted) {
     std::string folder = dir + "\\long";
     wt::MakeDirectory(folder);
     const std::size_t wanted = 300 - std::string("\\é.txt").size() + 1;  // "é" is one character, two bytes
-    while (wt::W(folder).size() + 61 < wanted) {
+    // Stop one short, so that the last folder's name is never empty, whatever the sandbox's depth.
+    while (wt::W(folder).size() + 62 < wanted) {
         folder += "\\" + std::string(60, 'd');
         wt::MakeDirectory(folder);
     }
