@@ -128,19 +128,8 @@ std::string UnixPath(const std::string& windowsPath) {
 
 class BatchSafety : public wt::ProgramFolderTest {
 protected:
-    // Runs a Unix shell script through Wine's start /unix, as root in the sandbox.
-    bool Shell(const std::string& command) {
-        const std::string script = dir + "\\script.sh", done = dir + "\\script.rc";
-        DeleteFileW(W(done).c_str());
-        WriteBytes(script, command + "\necho $? > '" + UnixPath(done) + "'\n");
-        wt::Process start("C:\\windows\\system32\\start.exe", {"/wait", "/unix", "/bin/sh", UnixPath(script)}, dir);
-        start.WaitExit(30000);
-        for (int i = 0; i < 300 && !Exists(done); ++i) Sleep(10);
-        const bool ok = Exists(done) && ReadBytes(done) == "0\n";
-        DeleteFileW(W(script).c_str());
-        DeleteFileW(W(done).c_str());
-        return ok;
-    }
+    // Runs a Unix shell script, as root in the sandbox.
+    bool Shell(const std::string& command) { return wt::UnixShell(command); }
 
     // Runs the program on `args` to its end, answering every dialog with Yes; `whileRunning`
     // is called every few milliseconds with the program's id until it ends.
