@@ -217,11 +217,23 @@ private:
     bool hadOld_ = false;
 };
 
-// A left click with the mouse in the middle of `control`, as the system delivers it.
+// A left click with the mouse in the middle of `control`, as the system delivers it. As a user
+// would, it waits until the control's window is in front and the control is what the pointer is
+// on: the handler the last click started may have taken the foreground for a while.
 void ClickWithTheMouse(const Control& control) {
     RECT r;
     GetWindowRect(control.Handle(), &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const HWND form = GetAncestor(control.Handle(), GA_ROOT);
+    for (int waited = 0; waited < 10000; waited += 50) {
+        if (GetForegroundWindow() == form && WindowFromPoint(middle) == control.Handle()) break;
+        SetForegroundWindow(form);
+        TheApp().ProcessMessages();
+        Sleep(50);
+    }
+    ASSERT_EQ(GetForegroundWindow(), form) << "the form never came to the front";
+    ASSERT_EQ(WindowFromPoint(middle), control.Handle()) << "another window covers the control";
+    SetCursorPos(middle.x, middle.y);
     INPUT input[2]{};
     input[0].type = input[1].type = INPUT_MOUSE;
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -247,7 +259,6 @@ TEST_F(MainWindow, AClickOnEachLinkHandsItsAddressToTheShell) {
     const std::string dir = wt::NewTestFolder();
     const AddressRecorder web("https", dir + "\\web.txt"), mail("mailto", dir + "\\mail.txt");
     Start("");
-    SetForegroundWindow(main->Handle());
     const std::string webAddress = main->Label3.Text().substr(1, main->Label3.Text().size() - 2);
     const std::string mailAddress = main->Label4.Text().substr(1, main->Label4.Text().size() - 2);
 
