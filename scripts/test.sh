@@ -11,8 +11,9 @@
 #                                the tests whose labels match REGEX (and not the -LE one);
 #                                the labels are core, fuzz, release, wine and x86
 #
-# The three trees share nothing (build/native runs no Wine; build/x64 and build/x86 each start
-# their own sandbox), so their tests run at the same time; inside a tree they run one at a time.
+# The three trees share nothing (build/native runs no Wine; build/x64 and build/x86 start sandboxes
+# of their own), so their tests run at the same time. Inside a sandbox the tests run one at a
+# time; build/x64 has two (the 32-bit program's end-to-end tests in the second), run side by side.
 # The time of each phase is printed at the end.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -97,7 +98,9 @@ declare -A pid_tree=()
 for tree in "${trees[@]}"; do
   (
     start=$SECONDS
-    cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest "${ctest_args[@]}" >"$root/$logs/$tree.log" 2>&1
+    jobs=1
+    [ "$tree" != x64 ] || jobs=2
+    cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest -j "$jobs" "${ctest_args[@]}" >"$root/$logs/$tree.log" 2>&1
     echo $((SECONDS - start)) >"$root/$logs/$tree.seconds"
   ) &
   pid_tree[$!]=$tree

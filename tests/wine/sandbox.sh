@@ -5,9 +5,9 @@
 # of several.
 #
 #   sandbox.sh up DIR        create and start everything under DIR, write DIR/env
-#   sandbox.sh exec DIR CMD  run CMD (a Windows program and its arguments) inside it; with
-#                            TAILSWAP_NEEDS_WINE32 set, exit 77 (skipped) where this Wine cannot
-#                            run 32-bit programs
+#   sandbox.sh exec DIR CMD  run CMD (a Windows program and its arguments) inside it (or inside
+#                            $TAILSWAP_SANDBOX_DIR where that is set); with TAILSWAP_NEEDS_WINE32
+#                            set, exit 77 (skipped) where this Wine cannot run 32-bit programs
 #   sandbox.sh shell DIR CMD run a Unix command with the sandbox's environment
 #   sandbox.sh down DIR      stop what 'up' started (by pid) and remove DIR
 set -euo pipefail
@@ -80,6 +80,8 @@ case "$cmd" in
     [ -z "$TAILSWAP_WINE32_PROBLEM" ] || echo "sandbox: 32-bit Wine unavailable: $TAILSWAP_WINE32_PROBLEM"
     ;;
   exec)
+    # A test of a tree with two sandboxes names the one it runs in.
+    dir=${TAILSWAP_SANDBOX_DIR:-$dir}
     # shellcheck disable=SC1091
     . "$dir/env"
     if [ -n "${TAILSWAP_NEEDS_WINE32:-}" ] && [ -n "$TAILSWAP_WINE32_PROBLEM" ]; then
