@@ -155,21 +155,24 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     for (const std::string& own : ownFiles_) {
         for (std::string& key : SamenessKeys(files_.Inspect(own))) own_.insert(std::move(key));
     }
+    // Each named file is inspected once, here; its turn only looks whether it is still there
+    // (under Wine each inspection costs several calls to the wineserver).
     int named = 0;
-    for (const std::string& path : paths) {
-        if (path.empty()) continue;
+    std::vector<FileFacts> facts(paths.size());
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        if (paths[n].empty()) continue;
         ++named;
         // A name the Win32 rules rewrite is never converted, but what it reaches (the look-alike
         // the user may have meant) counts as named, so that no other copy overwrites it.
-        const FileFacts facts = files_.Inspect(path);
-        if (!facts.exists || facts.folder) continue;
-        namedUnknown_ = namedUnknown_ || !Identified(facts);
-        for (std::string& key : SamenessKeys(facts)) named_.insert(std::move(key));
+        facts[n] = files_.Inspect(paths[n]);
+        if (!facts[n].exists || facts[n].folder) continue;
+        namedUnknown_ = namedUnknown_ || !Identified(facts[n]);
+        for (std::string& key : SamenessKeys(facts[n])) named_.insert(std::move(key));
     }
     state_.DeleteList.clear();
-    for (const std::string& path : paths) {
-        state_.CurrentFile = path;
-        ChangeExt(path);
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        state_.CurrentFile = paths[n];
+        ChangeExt(paths[n], facts[n]);
     }
     if (runReplaces_) DeleteFiles();
     host_.Wait(pacing_.afterRun);
@@ -178,11 +181,18 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     if (!skipped_.empty()) host_.ReportSkips(converted_, named, skipped_);
 }
 
-void ConversionEngine::ChangeExt(const std::string& path) {
+void ConversionEngine::ChangeExt(const std::string& path, FileFacts source) {
     if (path.empty()) return;
-    // Never inspected: any call would reach the look-alike.
+    // Never read, copied or recycled: any call would reach the look-alike.
     if (NameNotExact(path)) return Skip(path, SkipReason::kNameNotExact);
-    const FileFacts source = files_.Inspect(path);
+    // A file gone since the batch began is not copied; one that has come is inspected now.
+    bool came = false;
+    if (source.exists && !files_.Exists(path)) {
+        source = FileFacts{};
+    } else if (!source.exists && files_.Exists(path)) {
+        source = files_.Inspect(path);
+        came = source.exists;
+    }
     if (!source.exists) return Skip(path, SkipReason::kMissing);
     if (source.folder) return Skip(path, SkipReason::kFolder);
     if (!runExtStaysInFolder_) return Skip(path, SkipReason::kExtensionRefused);
@@ -212,8 +222,10 @@ void ConversionEngine::ChangeExt(const std::string& path) {
     // Where the file system cannot say which file a name reaches, an existing target may be
     // any named file, and a source to be recycled may be a copy this batch made: maybe the
     // same counts as the same.
+    // A file that came during the batch may be one of its copies, named by a spelling (a folder
+    // alias) that only an identity or a resolved path would tie to it.
     const bool unknown = (targetFacts.exists && (!Identified(targetFacts) || namedUnknown_)) ||
-                         (runReplaces_ && !Identified(source));
+                         (runReplaces_ && !Identified(source)) || (came && !Identified(source) && !written_.empty());
     handled_.insert(sourceKeys.begin(), sourceKeys.end());
     if (same) Skip(path, SkipReason::kSameFile);
     else if (own) Skip(path, SkipReason::kOwnFile);

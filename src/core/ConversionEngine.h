@@ -104,7 +104,7 @@ private:
     void Submit(Job job);
     void RunJob(const Job& job);
     void ConvertBatch(const std::vector<std::string>& paths);
-    void ChangeExt(const std::string& path);
+    void ChangeExt(const std::string& path, FileFacts source);
     void Copy(const std::string& path, const std::string& target, std::vector<std::string> targetKeys);
     void Skip(const std::string& path, SkipReason reason) { skipped_.push_back({path, reason}); }
     void DeleteFiles();

@@ -36,6 +36,8 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
     virtual FileFacts Inspect(const std::string& path) = 0;
+    // Whether anything stands under the name now: a look without the questions of Inspect.
+    virtual bool Exists(const std::string& path) = 0;
     // All or nothing: on kCopied `target` holds a complete copy of `source` (an existing target
     // replaced in one step); otherwise no file was created and an existing target keeps its
     // bytes.

@@ -66,40 +66,40 @@ std::string FinalPathKey(HANDLE file) {
 }  // namespace
 
 std::string WinFileSystem::Identity(HANDLE file, const std::wstring& path) {
-    // The full id where the system has it: ReFS gives 128-bit file ids, and the 64-bit serial
-    // needs no question to the volume.
-    FILE_ID_INFO id{};
-    if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
+    wchar_t root[MAX_PATH + 1];
+    if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH + 1)) return std::string();
+    const std::wstring volumeKey = Folded(root);
+    auto volume = volumes_.find(volumeKey);
+    if (volume == volumes_.end()) {
+        // Asked once per volume and run, a refusal too: under Wine each question is a call to
+        // another process, ten times the rest of an identity. Through the open file: asked by its
+        // root, Wine opens the volume's device and, where it may not read it, prints a notice on
+        // the user's terminal.
+        Volume facts;
+        wchar_t fileSystem[MAX_PATH + 1] = L"";
+        facts.known = GetVolumeInformationByHandleW(file, nullptr, 0, &facts.serial, nullptr, nullptr, fileSystem,
+                                                    MAX_PATH + 1) != 0;
+        // ReFS numbers its files in 128 bits: the low 64 alone may be shared.
+        facts.longIds = lstrcmpiW(fileSystem, L"ReFS") == 0;
+        volume = volumes_.emplace(volumeKey, facts).first;
+    }
+    if (!volume->second.known) return std::string();
+    if (volume->second.longIds) {
+        FILE_ID_INFO id{};
+        if (!GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) return std::string();
         bool any = false;
         for (BYTE b : id.FileId.Identifier) any = any || b != 0;
-        if (any && id.VolumeSerialNumber != 0) {
-            char text[64];
-            int n = std::snprintf(text, sizeof text, "%016llx:", static_cast<unsigned long long>(id.VolumeSerialNumber));
-            for (BYTE b : id.FileId.Identifier) n += std::snprintf(text + n, sizeof text - n, "%02x", b);
-            return text;
-        }
+        if (!any || id.VolumeSerialNumber == 0) return std::string();
+        char text[64];
+        int n = std::snprintf(text, sizeof text, "%016llx:", static_cast<unsigned long long>(id.VolumeSerialNumber));
+        for (BYTE b : id.FileId.Identifier) n += std::snprintf(text + n, sizeof text - n, "%02x", b);
+        return text;
     }
-    // The file number alone: GetFileInformationByHandle would ask the volume for its serial
-    // every time.
     FILE_INTERNAL_INFORMATION index{};
     IO_STATUS_BLOCK io{};
     if (NtQueryInformationFile(file, &io, &index, sizeof index, FileInternalInformation) < 0) return std::string();
-
-    wchar_t root[MAX_PATH + 1];
-    if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH + 1)) return std::string();
-    const std::wstring volume = Folded(root);
-    auto serial = volumeSerials_.find(volume);
-    if (serial == volumeSerials_.end()) {
-        DWORD number = 0;
-        // Through the open file: asked by its root, Wine opens the volume's device and, where it
-        // may not read it, prints a notice on the user's terminal.
-        if (!GetVolumeInformationByHandleW(file, nullptr, 0, &number, nullptr, nullptr, nullptr, 0)) {
-            return std::string();
-        }
-        serial = volumeSerials_.emplace(volume, number).first;
-    }
     char text[32];
-    std::snprintf(text, sizeof text, "%08lx:%016llx", serial->second,
+    std::snprintf(text, sizeof text, "%08lx:%016llx", volume->second.serial,
                   static_cast<unsigned long long>(index.IndexNumber.QuadPart));
     return text;
 }
@@ -113,7 +113,11 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
     // One handle answers all: whether the file is there, what it is, who it is, where it is.
     const UniqueHandle file = OpenForAttributes(call);
     if (!file) {
-        const DWORD attributes = GetFileAttributesW(call.c_str());
+        const DWORD error = GetLastError();
+        // Looking a free name up again would cost another scan of its folder under Wine.
+        const DWORD attributes = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                                     ? INVALID_FILE_ATTRIBUTES
+                                     : GetFileAttributesW(call.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES) {
             // There, but not to be opened: nothing tells which file it is.
             facts.exists = true;
@@ -140,6 +144,11 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
     return facts;
 }
 
+bool WinFileSystem::Exists(const std::string& path) {
+    const std::wstring full = FullPath(Wide(path));
+    return !full.empty() && GetFileAttributesW(ForCall(full).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 namespace {
 
 CopyOutcome Failure(DWORD error) {
@@ -154,39 +163,54 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
     const std::size_t slash = to.find_last_of(L'\\');
     if (from.empty() || slash == std::wstring::npos) return CopyOutcome::kFailed;
     const std::wstring folder = to.substr(0, slash + 1);
-    // CopyFileW refuses a read-only target; MoveFileExW under Wine would replace it.
-    const DWORD targetAttributes = GetFileAttributesW(ForCall(to).c_str());
-    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) {
-        return (targetAttributes & FILE_ATTRIBUTE_DIRECTORY) ? CopyOutcome::kFailed : CopyOutcome::kTargetReadOnly;
-    }
+    const std::wstring destination = ForCall(to);
 
     // A fresh name: an existing file of that name is never touched, the next name is tried.
+    // Creating it empty first claims the name in the one lookup that finds it free, so that
+    // what is removed after a failure is always this run's own file.
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[32];
         std::swprintf(name, sizeof name / sizeof *name, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF,
                       ++counter & 0xFFFF);
         const std::wstring temporary = ForCall(folder + name);
-        // Whatever stands under the name (a folder too) is someone's: only a name that is free
-        // may be cleaned up after a failed copy.
-        if (GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) {
+        {
+            const UniqueHandle claimed(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!claimed) {
+                const DWORD error = GetLastError();
+                if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+                return Failure(error);
+            }
+        }
+        if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), FALSE)) {
             const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
             // A copy cut short (a full disk) can leave part of it behind.
             RemoveTemporary(temporary);
             return Failure(error);
         }
-        if (MoveFileExW(temporary.c_str(), ForCall(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return CopyOutcome::kCopied;
+        // Most targets are new: a move that may not replace anything finds that out in the one
+        // lookup the move needs anyway.
+        if (MoveFileExW(temporary.c_str(), destination.c_str(), 0)) return CopyOutcome::kCopied;
         DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+            // CopyFileW would refuse a read-only target; MoveFileExW under Wine replaces it.
+            const DWORD attributes = GetFileAttributesW(destination.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+                RemoveTemporary(temporary);
+                return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? CopyOutcome::kFailed : CopyOutcome::kTargetReadOnly;
+            }
+            if (MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) return CopyOutcome::kCopied;
+            error = GetLastError();
+        }
         RemoveTemporary(temporary);
         // A target held open without leave to delete it refuses the replacement as access
         // denied; asking to delete it tells that apart from a refusal of the folder.
         if (error == ERROR_ACCESS_DENIED) {
-            HANDLE held = CreateFileW(ForCall(to).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-            if (held == INVALID_HANDLE_VALUE) error = GetLastError();
-            else CloseHandle(held);
+            const UniqueHandle held(CreateFileW(destination.c_str(), DELETE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            if (!held) error = GetLastError();
         }
         return Failure(error);
     }

@@ -18,6 +18,7 @@ public:
     WinFileSystem& operator=(const WinFileSystem&) = delete;
 
     FileFacts Inspect(const std::string& path) override;
+    bool Exists(const std::string& path) override;
     // Copies to a fresh name in the target's folder, then puts that in the target's place in
     // one step; on any failure the fresh file is removed again.
     CopyOutcome CopyReplacing(const std::string& source, const std::string& target) override;
@@ -29,8 +30,13 @@ private:
     // tell.
     std::string Identity(HANDLE file, const std::wstring& path);
 
+    // What a volume tells of the files on it, by its root.
+    struct Volume {
+        bool known = false;  // it gave its serial
+        DWORD serial = 0;
+        bool longIds = false;  // its file ids need all 128 bits
+    };
+
     const Form* owner_;
-    // By volume root: asking a volume for its serial costs about a millisecond under Wine,
-    // ten times the rest of an identity.
-    std::map<std::wstring, DWORD> volumeSerials_;
+    std::map<std::wstring, Volume> volumes_;
 };

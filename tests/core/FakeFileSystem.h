@@ -47,6 +47,7 @@ public:
     std::string Bytes(const std::string& path) const;
 
     FileFacts Inspect(const std::string& path) override;
+    bool Exists(const std::string& path) override { return Has(path); }
     CopyOutcome CopyReplacing(const std::string& source, const std::string& target) override;
     void Recycle(const std::vector<std::string>& paths) override;
 
