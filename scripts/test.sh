@@ -12,9 +12,10 @@
 #                                the labels are core, fuzz, release, wine and x86
 #
 # The three trees share nothing (build/native runs no Wine; build/x64 and build/x86 start sandboxes
-# of their own), so their tests run at the same time. Inside a sandbox the tests run one at a
-# time; build/x64 has two (the 32-bit program's end-to-end tests in the second), run side by side.
-# The time of each phase is printed at the end.
+# of their own), so their tests run at the same time, each tree's from the moment it is built
+# (build/x64 first, the longest). Inside a sandbox the tests run one at a time; build/x64 has two
+# (the 32-bit program's end-to-end tests in the second), run side by side. The time of each
+# phase is printed at the end.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -64,11 +65,39 @@ if want native && { [ -z "$include" ] || [[ release =~ $include ]]; } && ! { [ -
   release=1
 fi
 
+logs=build/test-logs
+mkdir -p "$logs"
+ctest_args=(--output-on-failure)
+[ -z "$include" ] || ctest_args+=(-L "$include")
+[ -z "$exclude" ] || ctest_args+=(-LE "$exclude")
+# A tree's tests start in the background as soon as that tree is built, into its own log; the
+# log is shown when the tree is done. The x64 tree's tests take longest and mostly wait (for
+# windows, the pacing of the runs, the program's closing), so that tree is built first and the
+# others are built while its tests run.
+declare -A pid_tree=()
+start_tests() {
+  local tree=$1 jobs=1
+  [ "$tree" != x64 ] || jobs=2
+  (
+    start=$SECONDS
+    cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest -j "$jobs" "${ctest_args[@]}" >"$root/$logs/$tree.log" 2>&1
+    echo $((SECONDS - start)) >"$root/$logs/$tree.seconds"
+  ) &
+  pid_tree[$!]=$tree
+}
+# A failed build ends the run: the tests already started go with it.
+stop_tests() {
+  local pid
+  for pid in "${!pid_tree[@]}"; do pkill -TERM -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
+}
+trap stop_tests EXIT
+
 total_start=$SECONDS
 begin deps; bash scripts/deps.sh || give_up "installing"; end deps
-if want x86; then
-  begin "build x86"; bash scripts/configure.sh x86 --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests || give_up "build x86"
-  end "build x86"
+# The release tree's settings first: building the x64 tree brings its program up to date, and
+# nothing may configure that tree again once tests run its program.
+if want x64 || want x86; then
+  bash scripts/configure.sh x86 || give_up "configuring build/x86"
 fi
 if want x64; then
   begin "build x64"; bash scripts/configure.sh x64 --build all || give_up "build x64"; end "build x64"
@@ -84,30 +113,20 @@ if [ "$release" = 1 ]; then
     packaged=$(git rev-parse HEAD)
   fi
 fi
+want x64 && start_tests x64
+if want x86; then
+  begin "build x86"
+  bash scripts/configure.sh x86 --if-new --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests ||
+    give_up "build x86"
+  end "build x86"
+  start_tests x86
+fi
 if want native; then
   begin "build native"; bash scripts/configure.sh native --build all || give_up "native build"; end "build native"
+  start_tests native
 fi
 
-logs=build/test-logs
-mkdir -p "$logs"
-ctest_args=(--output-on-failure)
-[ -z "$include" ] || ctest_args+=(-L "$include")
-[ -z "$exclude" ] || ctest_args+=(-LE "$exclude")
-# Each tree's tests in the background, into its own log; the log is shown when the tree is done.
-declare -A pid_tree=()
-for tree in "${trees[@]}"; do
-  (
-    start=$SECONDS
-    jobs=1
-    [ "$tree" != x64 ] || jobs=2
-    cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest -j "$jobs" "${ctest_args[@]}" >"$root/$logs/$tree.log" 2>&1
-    echo $((SECONDS - start)) >"$root/$logs/$tree.seconds"
-  ) &
-  pid_tree[$!]=$tree
-done
-
 passed=0 failed=0 skipped=0
-tests_start=$SECONDS
 while [ ${#pid_tree[@]} -gt 0 ]; do
   wait -n -p done_pid "${!pid_tree[@]}"
   tree=${pid_tree[$done_pid]}
@@ -131,7 +150,6 @@ while [ ${#pid_tree[@]} -gt 0 ]; do
     skipped=$((skipped + skips))
   fi
 done
-phases+=("$(printf '%-22s %5d s' "tests (all trees)" $((SECONDS - tests_start)))")
 phases+=("$(printf '%-22s %5d s' total $((SECONDS - total_start)))")
 
 echo "=== phase times"
