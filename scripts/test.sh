@@ -6,16 +6,17 @@
 #   scripts/test.sh              every test: the core's unit tests (ASan/UBSan), its fuzzers
 #                                (FUZZ_SECONDS each, 30 by default), the release package, and
 #                                both Windows builds under Wine
-#   scripts/test.sh --quick      the core's unit tests and the 64-bit program's Wine tests
+#   scripts/test.sh --quick      the core's unit tests and the 64-bit program's Wine tests but
+#                                the longest ones (label long)
 #   scripts/test.sh -L REGEX [-LE REGEX]
 #                                the tests whose labels match REGEX (and not the -LE one);
-#                                the labels are core, fuzz, release, wine and x86
+#                                the labels are core, fuzz, release, wine, x86 and long
 #
 # The three trees share nothing (build/native runs no Wine; build/x64 and build/x86 start sandboxes
 # of their own), so their tests run at the same time, each tree's from the moment it is built
-# (build/x64 first, the longest). Inside a sandbox the tests run one at a time; build/x64 has two
-# (the 32-bit program's end-to-end tests in the second), run side by side. The time of each
-# phase is printed at the end.
+# (build/x64 first, the longest). Inside a sandbox the tests run one at a time; build/x64 has three
+# (the 64-bit program's end-to-end tests, the 32-bit program's, the forms), run side by side. The
+# time of each phase is printed at the end.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,7 +24,7 @@ cd "$root"
 include="" exclude=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --quick) include='^(core|wine)$' exclude='^x86$' ;;
+    --quick) include='^(core|wine)$' exclude='^(x86|long)$' ;;
     -L) include=${2:?-L needs a label pattern}; shift ;;
     -LE) exclude=${2:?-LE needs a label pattern}; shift ;;
     *) echo "usage: scripts/test.sh [--quick | -L REGEX [-LE REGEX]]" >&2; exit 2 ;;
@@ -43,7 +44,7 @@ give_up() {
 }
 
 # A tree takes part when one of the labels its tests carry is selected.
-declare -A tree_labels=([native]="core fuzz release" [x64]="wine x86" [x86]="wine x86")
+declare -A tree_labels=([native]="core fuzz release" [x64]="wine x86 long" [x86]="wine x86")
 selected() {
   local label
   for label in ${tree_labels[$1]}; do
@@ -77,7 +78,7 @@ ctest_args=(--output-on-failure)
 declare -A pid_tree=()
 start_tests() {
   local tree=$1 jobs=1
-  [ "$tree" != x64 ] || jobs=2
+  [ "$tree" != x64 ] || jobs=3
   (
     start=$SECONDS
     cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest -j "$jobs" "${ctest_args[@]}" >"$root/$logs/$tree.log" 2>&1
