@@ -89,6 +89,10 @@ private:
     HANDLE thread_ = nullptr;
 };
 
+// The slot dialog's refusals of typed characters among `seen`: exactly `count` boxes, each the
+// one message that names the characters no extension may hold.
+void ExpectCharacterRefusals(const std::vector<SeenDialog>& seen, std::size_t count);
+
 // A started program.
 class Process {
 public:
