@@ -4,11 +4,9 @@
 // changes, except an existing target of a named file; nothing else appears.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <set>
 
 #include "WineTest.h"
 
@@ -16,91 +14,13 @@ namespace {
 
 using wt::Exists;
 using wt::ReadBytes;
+using wt::UnixPath;
 using wt::W;
 using wt::WriteBytes;
 
 constexpr DWORD kRunTimeout = 60000;
 
 using Files = std::map<std::string, std::string>;  // name in the folder -> bytes
-
-Files FilesIn(const std::string& dir) {
-    Files files;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(W(dir + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return files;
-    do {
-        const std::string name = wt::U8(found.cFileName);
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files[name] = ReadBytes(dir + "\\" + name);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return files;
-}
-
-std::string Folded(const std::string& name) {
-    std::wstring wide = W(name);
-    CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-    return wt::U8(wide);
-}
-
-// The file name a named path's copy gets: its name with the extension replaced.
-std::string TargetName(const std::string& name, const std::string& ext) {
-    return name.substr(0, name.rfind('.')) + "." + ext;
-}
-
-// What a batch promises, for the files of one folder. `named` are the names of the files the
-// batch named (one file may be named under several names), `gone` those the test removed.
-std::string BrokenPromise(const Files& before, const Files& after, const std::vector<std::string>& trashed,
-                          const std::vector<std::vector<std::string>>& named, const std::string& ext,
-                          const std::set<std::string>& gone = {}) {
-    std::map<std::string, std::set<std::string>> allowed;  // folded target name -> bytes it may hold
-    std::set<std::string> namedNames;
-    for (const auto& names : named) {
-        for (const std::string& name : names) {
-            namedNames.insert(Folded(name));
-            allowed[Folded(TargetName(name, ext))].insert(before.at(name));
-        }
-    }
-    const auto find = [](const Files& files, const std::string& name) {
-        for (const auto& [n, bytes] : files) {
-            if (Folded(n) == Folded(name)) return files.find(n);
-        }
-        return files.end();
-    };
-    for (const auto& names : named) {
-        if (gone.count(names[0])) continue;
-        const std::string& bytes = before.at(names[0]);
-        bool inPlace = false, recycled = false;
-        for (const std::string& name : names) {
-            const auto now = find(after, name);
-            if (now != after.end() && now->second != bytes) return name + ": named, changed in place";
-            inPlace = inPlace || now != after.end();
-            recycled = recycled || std::count(trashed.begin(), trashed.end(), name) != 0;
-        }
-        if (!inPlace && !recycled) return names[0] + ": named, neither in place nor in the trash";
-        if (inPlace) continue;
-        bool copied = false;
-        for (const std::string& name : names) {
-            const auto copy = find(after, TargetName(name, ext));
-            copied = copied || (copy != after.end() && copy->second == bytes);
-        }
-        if (!copied) return names[0] + ": recycled without its complete copy";
-    }
-    for (const auto& [name, bytes] : before) {
-        if (namedNames.count(Folded(name)) || gone.count(name)) continue;
-        const auto now = find(after, name);
-        if (now == after.end()) return name + ": not named, vanished";
-        const auto target = allowed.find(Folded(name));
-        if (now->second != bytes && (target == allowed.end() || !target->second.count(now->second))) {
-            return name + ": not named, changed";
-        }
-    }
-    for (const auto& [name, bytes] : after) {
-        if (find(before, name) != before.end()) continue;
-        const auto target = allowed.find(Folded(name));
-        if (target == allowed.end() || !target->second.count(bytes)) return name + ": appeared, not a copy of a named file";
-    }
-    return std::string();
-}
 
 std::string ShortName(const std::string& path) {
     wchar_t shortPath[MAX_PATH];
@@ -117,13 +37,6 @@ std::vector<wt::SeenDialog> SkipBoxes(const std::vector<wt::SeenDialog>& dialogs
         if (d.caption == "Tailswap") boxes.push_back(d);
     }
     return boxes;
-}
-
-// Z:\a\b -> /a/b
-std::string UnixPath(const std::string& windowsPath) {
-    std::string path = windowsPath.substr(2);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
 }
 
 class BatchSafety : public wt::ProgramFolderTest {
@@ -152,8 +65,9 @@ protected:
 struct Case {
     const char* name;
     Files files;
-    // Each argument, with the names it stands for (a short name or a link: more than one).
-    std::vector<std::vector<std::string>> named;
+    // The named files by their names in the folder: what a short name stands for, a hard link by
+    // each name the batch gives it.
+    std::vector<std::string> named;
     std::function<std::vector<std::string>(const std::string& folder)> args;
     std::vector<std::string> trashed;  // sorted
     std::string slot = "Bak";
@@ -168,13 +82,13 @@ std::vector<std::string> Paths(const std::string& folder, const std::vector<std:
 
 TEST_F(BatchSafety, NoNamedFileIsLost) {
     const std::vector<Case> cases = {
-        {"full-width letters", {{"ａ.txt", "a txt"}, {"Ａ.doc", "A doc"}}, {{"ａ.txt"}, {"Ａ.doc"}},
+        {"full-width letters", {{"ａ.txt", "a txt"}, {"Ａ.doc", "A doc"}}, {"ａ.txt", "Ａ.doc"},
          [](const std::string& f) { return Paths(f, {"ａ.txt", "Ａ.doc"}); }, {"ａ.txt"}},
-        {"Greek letters", {{"α.txt", "alpha"}, {"Α.doc", "ALPHA"}}, {{"α.txt"}, {"Α.doc"}},
+        {"Greek letters", {{"α.txt", "alpha"}, {"Α.doc", "ALPHA"}}, {"α.txt", "Α.doc"},
          [](const std::string& f) { return Paths(f, {"α.txt", "Α.doc"}); }, {"α.txt"}},
-        {"a dot spelling", {{"x.txt", "x txt"}, {"x.doc", "x doc"}}, {{"x.txt"}, {"x.doc"}},
+        {"a dot spelling", {{"x.txt", "x txt"}, {"x.doc", "x doc"}}, {"x.txt", "x.doc"},
          [](const std::string& f) { return Paths(f, {"x.txt", ".\\x.doc"}); }, {"x.txt"}},
-        {"a short name beside its long name", {{"a long name.text", "long"}}, {{"a long name.text"}},
+        {"a short name beside its long name", {{"a long name.text", "long"}}, {"a long name.text"},
          [](const std::string& f) {
              const std::string shortName = ShortName(f + "\\a long name.text");
              EXPECT_NE(shortName, "") << "no short name";
@@ -182,14 +96,14 @@ TEST_F(BatchSafety, NoNamedFileIsLost) {
              return Paths(f, {"a long name.text", shortName});
          },
          {"a long name.text"}},
-        {"a hard link beside its file", {{"f.txt", "linked"}}, {{"f.txt", "h.doc"}},
+        {"a hard link beside its file", {{"f.txt", "linked"}}, {"f.txt", "h.doc"},
          [](const std::string& f) { return Paths(f, {"f.txt", "h.doc"}); }, {"f.txt"}, "Bak", {{"h.doc", "f.txt"}}},
-        {"a named older target, source first", {{"r.txt", "new"}, {"r.Bak", "older"}}, {{"r.txt"}, {"r.Bak"}},
+        {"a named older target, source first", {{"r.txt", "new"}, {"r.Bak", "older"}}, {"r.txt", "r.Bak"},
          [](const std::string& f) { return Paths(f, {"r.txt", "r.Bak"}); }, {}},
-        {"a named older target, target first", {{"r.txt", "new"}, {"r.Bak", "older"}}, {{"r.Bak"}, {"r.txt"}},
+        {"a named older target, target first", {{"r.txt", "new"}, {"r.Bak", "older"}}, {"r.Bak", "r.txt"},
          [](const std::string& f) { return Paths(f, {"r.Bak", "r.txt"}); }, {}},
         {"a slot text with a backslash", {{"a.txt", "a"}, {"b.doc", "b"}, {"x", "there before"}},
-         {{"a.txt"}, {"b.doc"}}, [](const std::string& f) { return Paths(f, {"a.txt", "b.doc"}); }, {}, "\\..\\x"},
+         {"a.txt", "b.doc"}, [](const std::string& f) { return Paths(f, {"a.txt", "b.doc"}); }, {}, "\\..\\x"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -202,18 +116,16 @@ TEST_F(BatchSafety, NoNamedFileIsLost) {
         for (const auto& [link, existing] : c.links) {
             ASSERT_TRUE(CreateHardLinkW(W(folder + "\\" + link).c_str(), W(folder + "\\" + existing).c_str(), nullptr));
         }
-        const Files before = FilesIn(folder);
+        const Files before = wt::Snapshot(folder);
 
         const std::vector<std::string> args = c.args(folder);
         const auto dialogs = Run(args);
 
-        auto trashed = wt::TrashedNames();
-        std::sort(trashed.begin(), trashed.end());
-        EXPECT_EQ(trashed, c.trashed);
+        EXPECT_EQ(wt::TrashedNames(), c.trashed);
         // The shell's confirmation, and the program's own box for the files it left.
         EXPECT_EQ(dialogs.size() - SkipBoxes(dialogs).size(), c.trashed.empty() ? 0u : 1u);
         EXPECT_EQ(SkipBoxes(dialogs).size(), c.trashed.size() < args.size() ? 1u : 0u);
-        EXPECT_EQ(BrokenPromise(before, FilesIn(folder), trashed, c.named, c.slot), "");
+        EXPECT_EQ(wt::BrokenPromise(folder, before, Paths(folder, c.named), c.slot), "");
     }
 }
 
@@ -223,7 +135,7 @@ TEST_F(BatchSafety, ASourceThatVanishesBeforeItsTurnIsSkipped) {
     WriteBytes(folder + "\\a.txt", "a");
     WriteBytes(folder + "\\b.doc", "b");
     WriteBytes(folder + "\\c.txt", "c");
-    const Files before = FilesIn(folder);
+    const Files before = wt::Snapshot(folder);
 
     // While the window shows the first file, the second one goes; from then on it is a missing
     // path, skipped without a word.
@@ -243,10 +155,9 @@ TEST_F(BatchSafety, ASourceThatVanishesBeforeItsTurnIsSkipped) {
     ASSERT_TRUE(removed) << "the first file was never seen in the window";
     EXPECT_FALSE(goneShown);
     EXPECT_FALSE(Exists(folder + "\\b.Bak"));
-    auto trashed = wt::TrashedNames();
-    std::sort(trashed.begin(), trashed.end());
-    EXPECT_EQ(trashed, (std::vector<std::string>{"a.txt", "c.txt"}));
-    EXPECT_EQ(BrokenPromise(before, FilesIn(folder), trashed, {{"a.txt"}, {"b.doc"}, {"c.txt"}}, "Bak", {"b.doc"}), "");
+    EXPECT_EQ(wt::TrashedNames(), (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(wt::BrokenPromise(folder, before, Paths(folder, {"a.txt", "b.doc", "c.txt"}), "Bak", {folder + "\\b.doc"}),
+              "");
 }
 
 // A file system of its own, mounted in the test's folder and then filled.
@@ -276,7 +187,7 @@ TEST_F(FullDisk, AFailedCopyLeavesNothingAndTheOlderTargetKeepsItsBytes) {
     WriteBytes(full + "\\big.Bak", "the older copy");
     ASSERT_TRUE(Shell("dd if=/dev/zero of='" + unixFull + "/filler' bs=4096 2>/dev/null; test -s '" + unixFull +
                       "/filler'"));
-    const Files before = FilesIn(full);
+    const Files before = wt::Snapshot(full);
 
     Run(Paths(full, {"big.txt", "small.txt"}));
 
@@ -284,12 +195,9 @@ TEST_F(FullDisk, AFailedCopyLeavesNothingAndTheOlderTargetKeepsItsBytes) {
     EXPECT_TRUE(ReadBytes(full + "\\big.txt") == std::string(2 * 1024 * 1024, 'b'));
     const std::string older = ReadBytes(full + "\\big.Bak");
     EXPECT_TRUE(older == "the older copy") << "big.Bak now holds " << older.size() << " bytes";
-    const Files after = FilesIn(full);
-    const std::vector<std::string> trashed = wt::TrashedNames();
-    const std::string broken = BrokenPromise(before, after, trashed, {{"big.txt"}, {"small.txt"}}, "Bak");
-    EXPECT_TRUE(broken.empty()) << broken.substr(0, 200);
+    EXPECT_EQ(wt::BrokenPromise(full, before, Paths(full, {"big.txt", "small.txt"}), "Bak"), "");
     // The empty file's copy needs no room: it is complete.
-    EXPECT_EQ(after.count("small.Bak"), 1u);
+    EXPECT_EQ(ReadBytes(full + "\\small.Bak"), "");
 }
 
 // The same names of one file on two file systems: the root one, where every file has an
@@ -304,19 +212,19 @@ protected:
     struct Row {
         const char* name;
         Files files;                          // in real\ .
-        std::vector<std::vector<std::string>> named;  // names in real\ the arguments stand for
+        std::vector<std::string> named;       // names in real\ the arguments stand for
         std::function<std::vector<std::string>(const std::string& where)> args;
         std::vector<std::string> trashed;
     };
 
     void RunRows(const std::string& where) {
         const std::vector<Row> rows = {
-            {"a folder alias to a named older target", {{"r.txt", "new"}, {"r.Bak", "older"}}, {{"r.txt"}, {"r.Bak"}},
+            {"a folder alias to a named older target", {{"r.txt", "new"}, {"r.Bak", "older"}}, {"r.txt", "r.Bak"},
              [](const std::string& w) { return std::vector<std::string>{w + "\\real\\r.txt", w + "\\alias\\r.Bak"}; },
              {}},
             {"the short name of a named older target",
              {{"verylongname.txt", "new"}, {"verylongname.Bak", "older"}},
-             {{"verylongname.txt"}, {"verylongname.Bak"}},
+             {"verylongname.txt", "verylongname.Bak"},
              [](const std::string& w) {
                  const std::string shortName = ShortName(w + "\\real\\verylongname.Bak");
                  EXPECT_NE(shortName, "");
@@ -325,10 +233,10 @@ protected:
              },
              {}},
             {"a folder alias to the target already written", {{"x.txt", "x txt"}, {"x.doc", "x doc"}},
-             {{"x.txt"}, {"x.doc"}},
+             {"x.txt", "x.doc"},
              [](const std::string& w) { return std::vector<std::string>{w + "\\real\\x.txt", w + "\\alias\\x.doc"}; },
              {"x.txt"}},
-            {"a plain file in its own folder", {{"p.txt", "plain"}}, {{"p.txt"}},
+            {"a plain file in its own folder", {{"p.txt", "plain"}}, {"p.txt"},
              [](const std::string& w) { return std::vector<std::string>{w + "\\real\\p.txt"}; }, {"p.txt"}},
         };
         for (const Row& row : rows) {
@@ -339,14 +247,12 @@ protected:
                   "/real' && ln -s real '" + UnixPath(where) + "/alias'");
             ASSERT_TRUE(wt::IsDirectory(where + "\\alias"));
             for (const auto& [name, bytes] : row.files) WriteBytes(where + "\\real\\" + name, bytes);
-            const Files before = FilesIn(where + "\\real");
+            const Files before = wt::Snapshot(where + "\\real");
 
-            const auto dialogs = Run(row.args(where));
+            Run(row.args(where));
 
-            auto trashed = wt::TrashedNames();
-            std::sort(trashed.begin(), trashed.end());
-            EXPECT_EQ(trashed, row.trashed);
-            EXPECT_EQ(BrokenPromise(before, FilesIn(where + "\\real"), trashed, row.named, "Bak"), "");
+            EXPECT_EQ(wt::TrashedNames(), row.trashed);
+            EXPECT_EQ(wt::BrokenPromise(where + "\\real", before, Paths(where + "\\real", row.named), "Bak"), "");
         }
     }
     bool mounted = false;
@@ -431,9 +337,7 @@ TEST_F(BatchSafety, FilesLeftAreToldOnceBeforeTheProgramCloses) {
     const auto dialogs = Run(Paths(folder, {"r.txt", "u.txt", "x.txt", "y.txt", "z.txt"}));
     CloseHandle(held);
 
-    auto trashed = wt::TrashedNames();
-    std::sort(trashed.begin(), trashed.end());
-    EXPECT_EQ(trashed, (std::vector<std::string>{"x.txt", "y.txt", "z.txt"}));
+    EXPECT_EQ(wt::TrashedNames(), (std::vector<std::string>{"x.txt", "y.txt", "z.txt"}));
     EXPECT_EQ(ReadBytes(folder + "\\r.Bak"), "read-only older copy");
     EXPECT_EQ(ReadBytes(folder + "\\u.txt"), "u.txt");
     EXPECT_FALSE(Exists(folder + "\\u.Bak"));

@@ -16,7 +16,6 @@ constexpr DWORD kRunTimeout = 60000;
 
 class CommandLineRun : public wt::ProgramFolderTest {
 protected:
-
     // Runs the program on `args` to its end, answering every dialog with `answer`.
     std::vector<wt::SeenDialog> Run(const std::vector<std::string>& args, int answer = IDYES,
                                     std::function<void(DWORD pid)> beforeAnswer = nullptr) {
@@ -138,9 +137,7 @@ TEST_F(CommandLineRun, SourcesWithoutTheirOwnCopyAreNotRecycled) {
     EXPECT_EQ(ReadBytes(dir + "\\e.Bak"), "first source for e.Bak");
     EXPECT_EQ(ReadBytes(dir + "\\e.doc"), "second source for e.Bak");
     EXPECT_EQ(ReadBytes(dir + "\\f.Bak"), "plain");
-    auto trashed = wt::TrashedNames();
-    std::sort(trashed.begin(), trashed.end());
-    EXPECT_EQ(trashed, (std::vector<std::string>{"e.txt", "f.txt"}));
+    EXPECT_EQ(wt::TrashedNames(), (std::vector<std::string>{"e.txt", "f.txt"}));
 }
 
 TEST_F(CommandLineRun, NothingQueuedMeansNoConfirmation) {

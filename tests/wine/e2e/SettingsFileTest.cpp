@@ -5,9 +5,15 @@
 
 namespace {
 
+// One value of the settings file after the run, as the profile functions read it.
+struct Stored {
+    const char* section;
+    const char* key;
+    std::string value;
+};
+
 class SettingsFile : public wt::ProgramFolderTest {
 protected:
-
     // Starts the program without paths, reads its window position, closes it.
     RECT RunAndClose(std::vector<wt::SeenDialog>* dialogs = nullptr) {
         wt::Process program(exe, {}, dir);
@@ -23,19 +29,27 @@ protected:
         return r;
     }
 
-    std::string Option(const char* key) { return wt::IniValue(ini, "Option", key); }
+    void ExpectStored(const std::vector<Stored>& values) {
+        for (const Stored& v : values) {
+            SCOPED_TRACE(std::string(v.section) + "." + v.key);
+            EXPECT_EQ(wt::IniValue(ini, v.section, v.key), v.value);
+        }
+    }
 };
 
 TEST_F(SettingsFile, FirstStartUsesTheDefaultsAndWritesAllNineKeys) {
     const RECT r = RunAndClose();
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 10);
-    EXPECT_EQ(wt::IniValue(ini, "Main", "Left"), "10");
-    EXPECT_EQ(wt::IniValue(ini, "Main", "Top"), "10");
-    EXPECT_EQ(Option("MaskType"), "1");
-    EXPECT_EQ(Option("MaskName1"), "Bak");
-    for (const char* key : {"MaskName2", "MaskName3", "MaskName4", "MaskName5"}) EXPECT_EQ(Option(key), "") << key;
-    EXPECT_EQ(Option("CopyType"), "1");
+    ExpectStored({{"Main", "Left", "10"},
+                  {"Main", "Top", "10"},
+                  {"Option", "MaskType", "1"},
+                  {"Option", "MaskName1", "Bak"},
+                  {"Option", "MaskName2", ""},
+                  {"Option", "MaskName3", ""},
+                  {"Option", "MaskName4", ""},
+                  {"Option", "MaskName5", ""},
+                  {"Option", "CopyType", "1"}});
     // The order in which they are written.
     EXPECT_EQ(wt::ReadBytes(ini).find("[Main]\r\nTop=10\r\nLeft=10\r\n"), 0u) << wt::ReadBytes(ini);
     EXPECT_EQ(wt::IniKeys(ini, "Option"), wt::kOptionKeys);
@@ -47,12 +61,12 @@ TEST_F(SettingsFile, HexAndJunkIntegersAndOutOfRangeValuesAreKept) {
     const RECT r = RunAndClose();
     EXPECT_EQ(r.left, 32);
     EXPECT_EQ(r.top, 10);
-    EXPECT_EQ(wt::IniValue(ini, "Main", "Left"), "32");
-    EXPECT_EQ(wt::IniValue(ini, "Main", "Top"), "10");
-    EXPECT_EQ(Option("MaskType"), "7");
-    EXPECT_EQ(Option("CopyType"), "0");
-    EXPECT_EQ(Option("MaskName1"), "Old");
-    EXPECT_EQ(Option("MaskName4"), "Four");
+    ExpectStored({{"Main", "Left", "32"},
+                  {"Main", "Top", "10"},
+                  {"Option", "MaskType", "7"},
+                  {"Option", "CopyType", "0"},
+                  {"Option", "MaskName1", "Old"},
+                  {"Option", "MaskName4", "Four"}});
 }
 
 TEST_F(SettingsFile, StoredSlotAndMethodZeroApplyToARunAsCopy) {
@@ -64,13 +78,13 @@ TEST_F(SettingsFile, StoredSlotAndMethodZeroApplyToARunAsCopy) {
     EXPECT_EQ(wt::ReadBytes(dir + "\\a.Zip"), "alpha");
     EXPECT_EQ(wt::ReadBytes(dir + "\\a.txt"), "alpha");
     EXPECT_TRUE(answerer.Seen().empty()) << "a CopyType other than 1 must not delete";
-    EXPECT_EQ(Option("CopyType"), "0");
+    ExpectStored({{"Option", "CopyType", "0"}});
 }
 
 TEST_F(SettingsFile, LongValuesAreReadUpTo2047Bytes) {
     wt::WriteBytes(ini, "[Option]\r\nMaskName2=" + std::string(3000, 'x') + "\r\n");
     RunAndClose();
-    EXPECT_EQ(Option("MaskName2"), std::string(2047, 'x'));
+    ExpectStored({{"Option", "MaskName2", std::string(2047, 'x')}});
 }
 
 TEST_F(SettingsFile, ARefusedWriteIsReportedAndTheWindowStillCloses) {

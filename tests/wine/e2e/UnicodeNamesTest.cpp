@@ -3,8 +3,6 @@
 // folder whose name that code page cannot hold.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "WineTest.h"
 
 namespace {
@@ -53,14 +51,13 @@ TEST_F(UnicodeNames, ASourcePathOf300CharactersIsConverted) {
     const std::string source = folder + "\\é.txt";
     ASSERT_EQ(wt::W(source).size(), 300u);
     wt::WriteBytes(source, "far down");
+    const auto before = wt::Snapshot(folder);
 
     Run({source});
 
     EXPECT_EQ(wt::ReadBytes(folder + "\\é.Bak"), "far down");
     // The shell takes it into the Recycle Bin or leaves it where it was: never lost.
-    const auto trashed = wt::TrashedNames();
-    const bool recycled = !wt::Exists(source) && std::find(trashed.begin(), trashed.end(), "é.txt") != trashed.end();
-    EXPECT_TRUE(recycled || wt::ReadBytes(source) == "far down");
+    EXPECT_EQ(wt::BrokenPromise(folder, before, {source}, "Bak"), "");
 }
 
 // A settings file as every earlier build wrote it: code page 932 bytes.

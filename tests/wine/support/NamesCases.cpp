@@ -79,6 +79,9 @@ LaidOutCase LayOut(const std::string& dir, const NamesCase& c) {
 void ExpectOnlyTheNamedFilesConverted(const std::string& dir, const NamesCase& c,
                                       const std::map<std::string, std::string>& before) {
     SCOPED_TRACE(c.what);
+    std::vector<std::string> paths;
+    for (const std::string& named : c.named) paths.push_back(dir + "\\" + named);
+    EXPECT_EQ(BrokenPromise(dir, before, paths, "Bak"), "");
     std::map<std::string, std::string> expected = before;
     for (const std::string& named : c.named) {
         expected.erase(named);

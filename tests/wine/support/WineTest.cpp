@@ -271,6 +271,15 @@ void DialogAnswerer::Watch() {
     }
 }
 
+void ExpectCharacterRefusals(const std::vector<SeenDialog>& seen, std::size_t count) {
+    ASSERT_EQ(seen.size(), count);
+    for (const SeenDialog& d : seen) {
+        EXPECT_EQ(d.caption, "確認");
+        EXPECT_NE(d.text.find("この文字は拡張子に使えません。"), std::string::npos) << d.text;
+        EXPECT_NE(d.text.find("/:,;?<>|"), std::string::npos) << d.text;
+    }
+}
+
 Process::Process(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir) {
     std::string line = "\"" + exe + "\"";
     for (const std::string& arg : args) line += " \"" + arg + "\"";

@@ -89,6 +89,10 @@ private:
     HANDLE thread_ = nullptr;
 };
 
+// The slot dialog's refusals of typed characters among `seen`: exactly `count` boxes, each the
+// one message that names the characters no extension may hold.
+void ExpectCharacterRefusals(const std::vector<SeenDialog>& seen, std::size_t count);
+
 // A started program.
 class Process {
 public:
@@ -140,6 +144,16 @@ namespace wt {
 // Every entry under `dir`, by path relative to it: a file's bytes, or "<folder>".
 std::map<std::string, std::string> Snapshot(const std::string& dir);
 
+// What a batch run on the files under `dir` broke of the program's promise, empty when it kept
+// it. The judge is the core's own check, the one of the engine's table and fuzzer, handed `dir`
+// and the sandbox's trash as its fake file system holds them. `before` is Snapshot(dir) taken
+// before the run, `named` the paths of the files the batch named (a name that no listing shows,
+// such as a short name, counts for nothing), `ext` the run's extension, `byTheTest` the paths of
+// the files the test itself removed or added while the batch ran.
+std::string BrokenPromise(const std::string& dir, const std::map<std::string, std::string>& before,
+                          const std::vector<std::string>& named, const std::string& ext,
+                          const std::vector<std::string>& byTheTest = {});
+
 // A folder of files named by people, and the ones handed to the program.
 struct NamesCase {
     const char* what;
@@ -158,8 +172,9 @@ struct LaidOutCase {
 };
 LaidOutCase LayOut(const std::string& dir, const NamesCase& c);
 
-// After a replace-mode run answered Yes: each named file is gone, its bytes are under the
-// "Bak" name beside it and its name is in the trash; every other file is as it was.
+// After a replace-mode run answered Yes: the promise is kept, and beyond it each named file is
+// gone, its bytes are under the "Bak" name beside it and its name is in the trash; every other
+// file is as it was.
 void ExpectOnlyTheNamedFilesConverted(const std::string& dir, const NamesCase& c,
                                       const std::map<std::string, std::string>& before);
 

@@ -32,14 +32,8 @@ Link ReadLink(const std::string& path) {
 }
 
 std::vector<std::string> LinksIn(const std::string& dir) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(wt::W(dir + "\\*.lnk").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(wt::U8(data.cFileName));
-    while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
+    const std::set<std::string> names = NamesIn(dir, "*.lnk");
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 }  // namespace wt

@@ -12,7 +12,7 @@ struct Link {
 };
 
 Link ReadLink(const std::string& path);
-// The names of the .lnk files in `dir`.
+// The names of the .lnk files in `dir`, sorted.
 std::vector<std::string> LinksIn(const std::string& dir);
 
 }  // namespace wt

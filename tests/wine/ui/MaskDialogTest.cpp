@@ -64,13 +64,7 @@ TEST_F(MaskDialog, ForbiddenCharactersAreRefusedWithAMessage) {
     const std::string forbidden = "/:,;?<>|*.";
     for (char c : forbidden) Type(mask->LabeledEdit2, std::string(1, c));
     EXPECT_EQ(mask->LabeledEdit2.Text(), "ab");
-    const auto seen = answerer.Seen();
-    ASSERT_EQ(seen.size(), forbidden.size());
-    for (const wt::SeenDialog& d : seen) {
-        EXPECT_EQ(d.caption, "確認");
-        EXPECT_NE(d.text.find("この文字は拡張子に使えません。"), std::string::npos) << d.text;
-        EXPECT_NE(d.text.find("/:,;?<>|"), std::string::npos) << d.text;
-    }
+    ASSERT_NO_FATAL_FAILURE(wt::ExpectCharacterRefusals(answerer.Seen(), forbidden.size()));
     EXPECT_FALSE(mask->Button1.Enabled()) << "nothing changed";
 
     // Everything else passes, "ポ" included, whose second Shift_JIS byte is "|".
@@ -89,12 +83,7 @@ TEST_F(MaskDialog, CharactersTheCodePageCannotHoldAreRefused) {
     const std::vector<std::string> refused = {"é", "ß", "€", "한", "😀"};
     for (const std::string& c : refused) Type(mask->LabeledEdit2, c);
     EXPECT_EQ(mask->LabeledEdit2.Text(), "");
-    const auto seen = answerer.Seen();
-    ASSERT_EQ(seen.size(), refused.size());
-    for (const wt::SeenDialog& d : seen) {
-        EXPECT_EQ(d.caption, "確認");
-        EXPECT_NE(d.text.find("この文字は拡張子に使えません。"), std::string::npos) << d.text;
-    }
+    ASSERT_NO_FATAL_FAILURE(wt::ExpectCharacterRefusals(answerer.Seen(), refused.size()));
     Type(mask->LabeledEdit2, "表ソ能ｱＡα");
     EXPECT_EQ(mask->LabeledEdit2.Text(), "表ソ能ｱＡα");
     EXPECT_EQ(answerer.Seen().size(), refused.size());

@@ -3,7 +3,6 @@
 #include <shlobj.h>
 
 #include "Application.h"
-#include "Com.h"
 #include "FilePath.h"
 #include "Links.h"
 #include "Shell.h"

@@ -42,13 +42,7 @@ TEST_F(WesternCodePage, SlotDialogAndItsMessageReadBackAsJapanese) {
         for (wchar_t unit : wt::W(c)) SendMessageW(mask->LabeledEdit2.Handle(), WM_CHAR, unit, 1);
     }
     EXPECT_EQ(wt::WindowTextOf(mask->LabeledEdit2.Handle()), "é");
-    const auto seen = answerer.Seen();
-    ASSERT_EQ(seen.size(), 2u);
-    for (const wt::SeenDialog& d : seen) {
-        EXPECT_EQ(d.caption, "確認");
-        EXPECT_NE(d.text.find("この文字は拡張子に使えません。"), std::string::npos) << d.text;
-        EXPECT_NE(d.text.find("/:,;?<>|"), std::string::npos) << d.text;
-    }
+    wt::ExpectCharacterRefusals(answerer.Seen(), 2);
 }
 
 }  // namespace

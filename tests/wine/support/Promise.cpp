@@ -1,0 +1,64 @@
+// The program's promise judged on disk by the core's own check: a folder and the sandbox's
+// trash are read into the fake file system that the engine's table and fuzzer run on.
+#include "FakeFileSystem.h"
+#include "WineTest.h"
+
+namespace wt {
+
+namespace {
+
+FakeFileSystem AsFake(const std::string& dir, const std::map<std::string, std::string>& snapshot) {
+    FakeFileSystem files;
+    for (const auto& [relative, bytes] : snapshot) {
+        if (bytes == "<folder>") files.AddFolder(dir + "\\" + relative);
+        else files.AddFile(dir + "\\" + relative, bytes);
+    }
+    return files;
+}
+
+std::string PercentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Each file in the trash under the Windows path it had, which its .trashinfo holds as an escaped
+// Unix path: a name alone could stand for a file of another folder.
+std::vector<FakeFileSystem::Trashed> TrashedFiles() {
+    const std::string trash = SandboxDir() + "\\home\\.local\\share\\Trash";
+    const std::string suffix = ".trashinfo";
+    std::vector<FakeFileSystem::Trashed> trashed;
+    for (const std::string& info : NamesIn(trash + "\\info", "*" + suffix)) {
+        const std::string text = ReadBytes(trash + "\\info\\" + info);
+        const std::size_t start = text.find("\nPath=");
+        EXPECT_NE(start, std::string::npos) << info << " names no path:\n" << text;
+        if (start == std::string::npos) continue;
+        const std::size_t end = text.find('\n', start + 1);
+        const std::string path = PercentDecoded(text.substr(start + 6, end - start - 6));
+        const std::string name = info.substr(0, info.size() - suffix.size());
+        trashed.push_back({WindowsPath(path), ReadBytes(trash + "\\files\\" + name)});
+    }
+    return trashed;
+}
+
+}  // namespace
+
+std::string BrokenPromise(const std::string& dir, const std::map<std::string, std::string>& before,
+                          const std::vector<std::string>& named, const std::string& ext,
+                          const std::vector<std::string>& byTheTest) {
+    const FakeFileSystem was = AsFake(dir, before);
+    FakeFileSystem is = AsFake(dir, Snapshot(dir));
+    is.trash = TrashedFiles();
+    std::set<std::string> keys;
+    for (const std::string& path : byTheTest) keys.insert(was.Locate(path));
+    return ::BrokenPromise(was, is, named, ext, keys);
+}
+
+}  // namespace wt
