@@ -166,25 +166,18 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
     const std::wstring destination = ForCall(to);
 
     // A fresh name: an existing file of that name is never touched, the next name is tried.
-    // Creating it empty first claims the name in the one lookup that finds it free, so that
-    // what is removed after a failure is always this run's own file.
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[32];
         std::swprintf(name, sizeof name / sizeof *name, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF,
                       ++counter & 0xFFFF);
         const std::wstring temporary = ForCall(folder + name);
-        {
-            const UniqueHandle claimed(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!claimed) {
-                const DWORD error = GetLastError();
-                if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-                return Failure(error);
-            }
-        }
-        if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), FALSE)) {
+        // Whatever stands under the name (a folder too) is someone's: only a name that is free
+        // may be cleaned up after a failed copy.
+        if (GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) {
             const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
             // A copy cut short (a full disk) can leave part of it behind.
             RemoveTemporary(temporary);
             return Failure(error);
