@@ -13,8 +13,8 @@ void Label::Create(Form& form, const Bounds& bounds, const std::string& caption,
 void Label::SetCaption(const std::string& caption) {
     SetText(caption);
     FitToText();
-    // Runs block between files: paint the new text now rather than at the next idle moment.
-    UpdateWindow(GetParent(Handle()));
+    // Painted at the caller's next pump of messages (a run pumps right after showing a file):
+    // forcing a paint of the whole form here cost a run 0.5 to 1.5 ms a file under Wine.
 }
 
 void Label::MakeLink() {
