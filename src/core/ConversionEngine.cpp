@@ -148,6 +148,7 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     written_.clear();
     own_.clear();
     namedUnknown_ = false;
+    writtenUnknown_ = false;
     converted_ = 0;
     skipped_.clear();
 
@@ -220,21 +221,23 @@ void ConversionEngine::ChangeExt(const std::string& path, FileFacts source) {
     // The program would write its settings over the copy, or the copy over the program.
     const bool own = AnyIn(targetKeys, own_);
     // Where the file system cannot say which file a name reaches, an existing target may be
-    // any named file, and a source to be recycled may be a copy this batch made: maybe the
-    // same counts as the same.
-    // A file that came during the batch may be one of its copies, named by a spelling (a folder
-    // alias) that only an identity or a resolved path would tie to it.
-    const bool unknown = (targetFacts.exists && (!Identified(targetFacts) || namedUnknown_)) ||
-                         (runReplaces_ && !Identified(source)) || (came && !Identified(source) && !written_.empty());
+    // any named file or any copy this batch made, a source to be recycled may be such a copy,
+    // and so may a file that came during the batch (named by a spelling, a folder alias, that
+    // only an identity or a resolved path would tie to the copy): maybe the same counts as the
+    // same.
+    const bool unknown =
+        (targetFacts.exists && (!Identified(targetFacts) || namedUnknown_ || writtenUnknown_)) ||
+        (runReplaces_ && !Identified(source)) || (came && !written_.empty() && (!Identified(source) || writtenUnknown_));
     handled_.insert(sourceKeys.begin(), sourceKeys.end());
     if (same) Skip(path, SkipReason::kSameFile);
     else if (own) Skip(path, SkipReason::kOwnFile);
     else if (unknown) Skip(path, SkipReason::kSamenessUnknown);
-    else Copy(path, target, std::move(targetKeys));
+    else Copy(path, target, targetFacts, std::move(targetKeys));
     host_.ProcessMessages();
 }
 
-void ConversionEngine::Copy(const std::string& path, const std::string& target, std::vector<std::string> targetKeys) {
+void ConversionEngine::Copy(const std::string& path, const std::string& target, const FileFacts& before,
+                            std::vector<std::string> targetKeys) {
     switch (files_.CopyReplacing(path, target)) {
         case CopyOutcome::kCopied: break;
         case CopyOutcome::kTargetReadOnly: return Skip(path, SkipReason::kTargetReadOnly);
@@ -242,7 +245,9 @@ void ConversionEngine::Copy(const std::string& path, const std::string& target, 
         case CopyOutcome::kFailed: return Skip(path, SkipReason::kCopyFailed);
     }
     // The copy is a new file: its identity is known only now.
-    for (std::string& key : SamenessKeys(files_.Inspect(target))) targetKeys.push_back(std::move(key));
+    const FileFacts made = files_.Inspect(target);
+    writtenUnknown_ = writtenUnknown_ || (!Identified(before) && !Identified(made));
+    for (std::string& key : SamenessKeys(made)) targetKeys.push_back(std::move(key));
     written_.insert(targetKeys.begin(), targetKeys.end());
     ++converted_;
     if (runReplaces_) state_.DeleteList.push_back(path);

@@ -105,7 +105,8 @@ private:
     void RunJob(const Job& job);
     void ConvertBatch(const std::vector<std::string>& paths);
     void ChangeExt(const std::string& path, FileFacts source);
-    void Copy(const std::string& path, const std::string& target, std::vector<std::string> targetKeys);
+    void Copy(const std::string& path, const std::string& target, const FileFacts& before,
+              std::vector<std::string> targetKeys);
     void Skip(const std::string& path, SkipReason reason) { skipped_.push_back({path, reason}); }
     void DeleteFiles();
     void RunPending();
@@ -126,8 +127,10 @@ private:
     // Sameness keys (see ConversionEngine.cpp) of the files the batch names, of the sources
     // whose turn has come, of the targets written and of the program's own files.
     std::set<std::string> named_, handled_, written_, own_;
-    // A named file that the file system could not identify: any existing target may be it.
+    // A named file, or a copy this batch made, that the file system could not identify: any
+    // existing target may be it.
     bool namedUnknown_ = false;
+    bool writtenUnknown_ = false;
     int converted_ = 0;
     std::vector<SkippedFile> skipped_;
 };
