@@ -98,10 +98,27 @@ case "$cmd" in
       }
       set_logpixels "$TAILSWAP_LOGPIXELS" || { echo "sandbox: cannot set LogPixels" >&2; exit 1; }
       trap 'set_logpixels 96' EXIT
-      "$WINE64" "$@"
-      exit $?
     fi
-    exec "$WINE64" "$@"
+    # Under load a Windows program has, rarely, ended within a fraction of a second without
+    # writing a line (seen once in about 460 runs: status and output gone, the test never ran).
+    # Such a start is tried once more, and says so; a program that ran and failed is never
+    # run again.
+    # On a terminal (the dialog relay's test) the program keeps it.
+    if [ -t 1 ] && [ -z "${TAILSWAP_LOGPIXELS:-}" ]; then exec "$WINE64" "$@"; fi
+    out="$dir/exec.$$.out"
+    for attempt in 1 2; do
+      started=$SECONDS
+      set +e
+      "$WINE64" "$@" 2>&1 | tee "$out"
+      status=${PIPESTATUS[0]}
+      set -e
+      if [ "$status" -eq 0 ] || [ -s "$out" ] || [ $((SECONDS - started)) -gt 2 ] || [ "$attempt" = 2 ]; then
+        break
+      fi
+      echo "sandbox: the program ended at once (status $status) without writing anything; starting it once more"
+    done
+    rm -f "$out"
+    exit "$status"
     ;;
   shell)
     # shellcheck disable=SC1091
