@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "FilePath.h"
+#include "LanguageChecks.h"
 #include "Links.h"
 #include "Shell.h"
 #include "UiFixture.h"
@@ -21,12 +22,13 @@ class Shortcut : public UiTest {
 protected:
     void SetUp() override {
         Start("");
-        desktop = SpecialFolderPath(main->Handle(), CSIDL_DESKTOPDIRECTORY);
-        sendTo = SpecialFolderPath(main->Handle(), CSIDL_SENDTO);
+        // The sandbox's folders are shared with the tests that ran before, in whatever order
+        // ctest chose: the links of either language are gone before a test counts links.
+        const std::vector<std::string> dirs = lang::LinkFoldersEmptied(*main);
+        desktop = dirs[0];
+        sendTo = dirs[1];
         ASSERT_FALSE(desktop.empty());
         ASSERT_FALSE(sendTo.empty());
-        DeleteFileW(wt::W(desktop + "\\" + kLinkName).c_str());
-        DeleteFileW(wt::W(sendTo + "\\" + kLinkName).c_str());
     }
     std::string desktop, sendTo;
 };
