@@ -244,10 +244,15 @@ void ConversionEngine::Copy(const std::string& path, const std::string& target, 
         case CopyOutcome::kInUse: return Skip(path, SkipReason::kInUse);
         case CopyOutcome::kFailed: return Skip(path, SkipReason::kCopyFailed);
     }
-    // The copy is a new file: its identity is known only now.
-    const FileFacts made = files_.Inspect(target);
-    writtenUnknown_ = writtenUnknown_ || (!Identified(before) && !Identified(made));
-    for (std::string& key : SamenessKeys(made)) targetKeys.push_back(std::move(key));
+    // A name that was free and resolved before the copy is known by that: every other name of
+    // the new file (a folder alias, a short name) resolves to the same path, and it has no hard
+    // link yet. A name that was taken may have been a link, which the copy replaced, and one
+    // that did not resolve may still be told by the copy's identity: they are looked at again.
+    if (before.exists || before.finalPathKey.empty()) {
+        const FileFacts made = files_.Inspect(target);
+        writtenUnknown_ = writtenUnknown_ || (!Identified(before) && !Identified(made));
+        for (std::string& key : SamenessKeys(made)) targetKeys.push_back(std::move(key));
+    }
     written_.insert(targetKeys.begin(), targetKeys.end());
     ++converted_;
     if (runReplaces_) state_.DeleteList.push_back(path);
