@@ -68,6 +68,9 @@ void Label::FitToText() {
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
     Bounds b = GetBounds();
+    // A run shows name after name of one width: the new text's own repaint is all it needs
+    // (moving the window too cost a run half a millisecond a file under Wine).
+    if (b.width == size.cx && b.height == tm.tmHeight) return;
     b.width = size.cx;
     b.height = tm.tmHeight;
     SetBounds(b);

@@ -171,6 +171,49 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     EXPECT_EQ(GetNextDlgTabItem(w, nullptr, FALSE), main->Button1.Handle());
 }
 
+// The pixels of the strip of the window's client area that the progress label runs along, as
+// last painted (the window's DC without its children clipped reads the window's surface).
+std::vector<COLORREF> ProgressStrip(const TMain& main) {
+    const Bounds label = main.Label6.GetBounds();
+    RECT client;
+    GetClientRect(main.Handle(), &client);
+    const HDC dc = GetDCEx(main.Handle(), nullptr, DCX_CACHE);
+    std::vector<COLORREF> pixels;
+    for (int y = label.top; y < label.top + 20; ++y) {
+        for (int x = label.left; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(main.Handle(), dc);
+    return pixels;
+}
+
+TEST_F(MainWindow, TheProgressLabelShowsEachNameAsAFullRepaintWould) {
+    Start("");
+    const struct {
+        const char* caption;
+        const char* change;
+    } steps[] = {
+        {"C:\\a\\file-1.txt", "from empty"},
+        {"C:\\a\\file-2.txt", "same width"},
+        {"C:\\a\\a much longer name.txt", "wider"},
+        {"C:\\b.txt", "narrower"},
+        {"", "empty again"},
+    };
+    int previousWidth = -1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        main->ShowProgress(step.caption);
+        TheApp().ProcessMessages();
+        const int width = main->Label6.GetBounds().width;
+        if (std::string(step.change) == "same width") {
+            EXPECT_EQ(width, previousWidth) << "the case it stands for";
+        }
+        previousWidth = width;
+        const std::vector<COLORREF> shown = ProgressStrip(*main);
+        RedrawWindow(main->Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(shown == ProgressStrip(*main)) << "what the window shows differs from a repaint of it";
+    }
+}
+
 TEST_F(MainWindow, BothWindowsCarryTheProgramIcon) {
     Start("");
     const auto icon = [](int width, int height) {
