@@ -153,6 +153,7 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     skipped_.clear();
 
     host_.ShowBusy(true);
+    files_.BeginBatch();
     for (const std::string& own : ownFiles_) {
         for (std::string& key : SamenessKeys(files_.Inspect(own))) own_.insert(std::move(key));
     }

@@ -35,6 +35,10 @@ enum class CopyOutcome {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+    // A batch begins. Until the next one, Inspect may keep where each folder it met resolves
+    // to: a folder re-pointed meanwhile is seen by the next batch, as the named files are,
+    // which a batch inspects when it begins.
+    virtual void BeginBatch() = 0;
     virtual FileFacts Inspect(const std::string& path) = 0;
     // Whether anything stands under the name now: a look without the questions of Inspect.
     virtual bool Exists(const std::string& path) = 0;

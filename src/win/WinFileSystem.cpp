@@ -127,9 +127,7 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
         // A name not taken yet: where its folder resolves to, and the name.
         const std::size_t slash = full.find_last_of(L'\\');
         if (slash == std::wstring::npos || slash + 1 >= full.size()) return facts;
-        const UniqueHandle folder = OpenForAttributes(ForCall(full.substr(0, slash + 1)));
-        if (!folder) return facts;
-        const std::string folderKey = FinalPathKey(folder.Get());
+        const std::string folderKey = FolderKey(full.substr(0, slash + 1));
         if (!folderKey.empty()) {
             facts.finalPathKey = folderKey + (folderKey.back() == '\\' ? "" : "\\") + Utf8(Folded(full.substr(slash + 1)));
         }
@@ -142,6 +140,17 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
     facts.identity = Identity(file.Get(), call);
     facts.finalPathKey = FinalPathKey(file.Get());
     return facts;
+}
+
+std::string WinFileSystem::FolderKey(const std::wstring& folder) {
+    const std::wstring spelled = Folded(folder);
+    const auto known = folderKeys_.find(spelled);
+    if (known != folderKeys_.end()) return known->second;
+    const UniqueHandle handle = OpenForAttributes(ForCall(folder));
+    if (!handle) return std::string();
+    const std::string key = FinalPathKey(handle.Get());
+    if (!key.empty()) folderKeys_.emplace(spelled, key);
+    return key;
 }
 
 bool WinFileSystem::Exists(const std::string& path) {
@@ -168,13 +177,20 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
     // A fresh name: an existing file of that name is never touched, the next name is tried.
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        wchar_t name[32];
-        std::swprintf(name, sizeof name / sizeof *name, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF,
-                      ++counter & 0xFFFF);
-        const std::wstring temporary = ForCall(folder + name);
+        // The last copy's fresh name was left free by that copy's move into place: taken again
+        // in the same folder without a look-up, which under Wine scans the folder.
+        const bool knownFree = attempt == 0 && folder == freeFolder_;
+        if (!knownFree) {
+            wchar_t name[32];
+            std::swprintf(name, sizeof name / sizeof *name, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF,
+                          ++counter & 0xFFFF);
+            freeName_ = name;
+        }
+        freeFolder_.clear();
+        const std::wstring temporary = ForCall(folder + freeName_);
         // Whatever stands under the name (a folder too) is someone's: only a name that is free
         // may be cleaned up after a failed copy.
-        if (GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        if (!knownFree && GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
         if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -184,7 +200,10 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
         }
         // Most targets are new: a move that may not replace anything finds that out in the one
         // lookup the move needs anyway.
-        if (MoveFileExW(temporary.c_str(), destination.c_str(), 0)) return CopyOutcome::kCopied;
+        if (MoveFileExW(temporary.c_str(), destination.c_str(), 0)) {
+            freeFolder_ = folder;
+            return CopyOutcome::kCopied;
+        }
         DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
             // CopyFileW would refuse a read-only target; MoveFileExW under Wine replaces it.
@@ -193,7 +212,10 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
                 RemoveTemporary(temporary);
                 return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? CopyOutcome::kFailed : CopyOutcome::kTargetReadOnly;
             }
-            if (MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) return CopyOutcome::kCopied;
+            if (MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                freeFolder_ = folder;
+                return CopyOutcome::kCopied;
+            }
             error = GetLastError();
         }
         RemoveTemporary(temporary);

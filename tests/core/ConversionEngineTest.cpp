@@ -144,6 +144,8 @@ TEST_F(Engine, ADropDuringARunWaitsForItAndKeepsItsQueue) {
     engine.RunDrop({"C:\\d\\a.txt"});
     EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
     EXPECT_FALSE(engine.Running());
+    // Each batch tells the file system it begins: what it kept of folders goes.
+    EXPECT_EQ(files.batches, 2);
 }
 
 TEST_F(Engine, ADropDuringTheCommandLineRunIsConvertedBeforeTheClose) {

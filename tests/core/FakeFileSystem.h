@@ -46,6 +46,7 @@ public:
     bool Has(const std::string& path) const;
     std::string Bytes(const std::string& path) const;
 
+    void BeginBatch() override { ++batches; }
     FileFacts Inspect(const std::string& path) override;
     bool Exists(const std::string& path) override { return Has(path); }
     CopyOutcome CopyReplacing(const std::string& source, const std::string& target) override;
@@ -59,6 +60,7 @@ public:
     std::set<std::string> inUse;                 // by Key: sources or targets held open elsewhere
     std::map<std::string, std::string> copies;   // target -> source, as asked
     std::vector<std::vector<std::string>> recycled;
+    int batches = 0;  // begun
     std::vector<std::string>* log = nullptr;     // "copy S > T" and "recycle" go here too
     std::function<void(const std::string& source)> beforeCopy;
     // Inspect's path key then misses the folds the lookup makes, as a system's own case rules

@@ -93,6 +93,24 @@ TEST_F(WinFiles, TheResolvedPathIsSharedByShortNamesNotByHardLinks) {
               facts.finalPathKey.substr(0, facts.finalPathKey.rfind('\\')));
 }
 
+TEST_F(WinFiles, AFreeNameResolvesThroughItsFolderAsTheBatchFoundIt) {
+    wt::MakeDirectory(dir + "\\one");
+    wt::MakeDirectory(dir + "\\two");
+    const auto pointAliasTo = [this](const char* folder) {
+        ASSERT_TRUE(wt::UnixShell("ln -sfn " + std::string(folder) + " '" + wt::UnixPath(dir) + "/alias'"));
+    };
+    pointAliasTo("one");
+    files.BeginBatch();
+    const std::string inOne = files.Inspect(dir + "\\one\\x.Bak").finalPathKey;
+    ASSERT_NE(inOne, "");
+    EXPECT_EQ(files.Inspect(dir + "\\alias\\x.Bak").finalPathKey, inOne);
+    // Re-pointed during a batch: seen by the next one, as the named files are.
+    pointAliasTo("two");
+    files.BeginBatch();
+    EXPECT_EQ(files.Inspect(dir + "\\alias\\x.Bak").finalPathKey, files.Inspect(dir + "\\two\\x.Bak").finalPathKey);
+    EXPECT_NE(files.Inspect(dir + "\\alias\\x.Bak").finalPathKey, inOne);
+}
+
 TEST_F(WinFiles, ACopyReplacesTheTargetAndLeavesNothingElse) {
     WriteBytes(dir + "\\a.txt", "new contents");
     WriteBytes(dir + "\\a.Bak", "old contents that are longer");
