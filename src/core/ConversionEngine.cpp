@@ -153,7 +153,6 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     skipped_.clear();
 
     host_.ShowBusy(true);
-    files_.BeginBatch();
     for (const std::string& own : ownFiles_) {
         for (std::string& key : SamenessKeys(files_.Inspect(own))) own_.insert(std::move(key));
     }
@@ -239,21 +238,22 @@ void ConversionEngine::ChangeExt(const std::string& path, FileFacts source) {
 
 void ConversionEngine::Copy(const std::string& path, const std::string& target, const FileFacts& before,
                             std::vector<std::string> targetKeys) {
-    switch (files_.CopyReplacing(path, target)) {
+    std::string madeIdentity;
+    switch (files_.CopyReplacing(path, target, madeIdentity)) {
         case CopyOutcome::kCopied: break;
         case CopyOutcome::kTargetReadOnly: return Skip(path, SkipReason::kTargetReadOnly);
         case CopyOutcome::kInUse: return Skip(path, SkipReason::kInUse);
         case CopyOutcome::kFailed: return Skip(path, SkipReason::kCopyFailed);
     }
-    // A name that was free and resolved before the copy is known by that: every other name of
-    // the new file (a folder alias, a short name) resolves to the same path, and it has no hard
-    // link yet. A name that was taken may have been a link, which the copy replaced, and one
-    // that did not resolve may still be told by the copy's identity: they are looked at again.
-    if (before.exists || before.finalPathKey.empty()) {
-        const FileFacts made = files_.Inspect(target);
-        writtenUnknown_ = writtenUnknown_ || (!Identified(before) && !Identified(made));
-        for (std::string& key : SamenessKeys(made)) targetKeys.push_back(std::move(key));
-    }
+    // The copy is a new file: its identity is known only now, and it is what ties the copy to a
+    // name that resolves elsewhere (a share's name for a local folder). A name that was free
+    // and resolved still resolves as before the copy; one that was taken may have been a link,
+    // which the copy replaced, and is looked at again.
+    const FileFacts made = before.exists || before.finalPathKey.empty()
+                               ? files_.Inspect(target)
+                               : FileFacts{true, false, madeIdentity, before.finalPathKey, before.fullPathKey};
+    writtenUnknown_ = writtenUnknown_ || (!Identified(before) && !Identified(made));
+    for (std::string& key : SamenessKeys(made)) targetKeys.push_back(std::move(key));
     written_.insert(targetKeys.begin(), targetKeys.end());
     ++converted_;
     if (runReplaces_) state_.DeleteList.push_back(path);

@@ -35,17 +35,14 @@ enum class CopyOutcome {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    // A batch begins. Until the next one, Inspect may keep where each folder it met resolves
-    // to: a folder re-pointed meanwhile is seen by the next batch, as the named files are,
-    // which a batch inspects when it begins.
-    virtual void BeginBatch() = 0;
     virtual FileFacts Inspect(const std::string& path) = 0;
     // Whether anything stands under the name now: a look without the questions of Inspect.
     virtual bool Exists(const std::string& path) = 0;
     // All or nothing: on kCopied `target` holds a complete copy of `source` (an existing target
-    // replaced in one step); otherwise no file was created and an existing target keeps its
-    // bytes.
-    virtual CopyOutcome CopyReplacing(const std::string& source, const std::string& target) = 0;
+    // replaced in one step) and `madeIdentity` the copy's identity, as Inspect would give it;
+    // otherwise no file was created and an existing target keeps its bytes.
+    virtual CopyOutcome CopyReplacing(const std::string& source, const std::string& target,
+                                      std::string& madeIdentity) = 0;
     // One undoable shell deletion of all of `paths` (never empty); the shell asks the user.
     virtual void Recycle(const std::vector<std::string>& paths) = 0;
 };

@@ -32,6 +32,14 @@ std::wstring Folded(const std::wstring& text) {
     return length == static_cast<int>(text.size()) ? folded : text;
 }
 
+// Whether the copy could have begun: its source opens for reading as the copy opens it.
+bool SourceOpens(const std::wstring& full) {
+    const UniqueHandle file(CreateFileW(ForCall(full).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        0, nullptr));
+    return static_cast<bool>(file);
+}
+
 void RemoveTemporary(const std::wstring& path) {
     // CopyFileW gives the copy the source's attributes: a read-only one refuses deletion.
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -127,7 +135,9 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
         // A name not taken yet: where its folder resolves to, and the name.
         const std::size_t slash = full.find_last_of(L'\\');
         if (slash == std::wstring::npos || slash + 1 >= full.size()) return facts;
-        const std::string folderKey = FolderKey(full.substr(0, slash + 1));
+        const UniqueHandle folder = OpenForAttributes(ForCall(full.substr(0, slash + 1)));
+        if (!folder) return facts;
+        const std::string folderKey = FinalPathKey(folder.Get());
         if (!folderKey.empty()) {
             facts.finalPathKey = folderKey + (folderKey.back() == '\\' ? "" : "\\") + Utf8(Folded(full.substr(slash + 1)));
         }
@@ -140,17 +150,6 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
     facts.identity = Identity(file.Get(), call);
     facts.finalPathKey = FinalPathKey(file.Get());
     return facts;
-}
-
-std::string WinFileSystem::FolderKey(const std::wstring& folder) {
-    const std::wstring spelled = Folded(folder);
-    const auto known = folderKeys_.find(spelled);
-    if (known != folderKeys_.end()) return known->second;
-    const UniqueHandle handle = OpenForAttributes(ForCall(folder));
-    if (!handle) return std::string();
-    const std::string key = FinalPathKey(handle.Get());
-    if (!key.empty()) folderKeys_.emplace(spelled, key);
-    return key;
 }
 
 bool WinFileSystem::Exists(const std::string& path) {
@@ -167,7 +166,8 @@ CopyOutcome Failure(DWORD error) {
 
 }  // namespace
 
-CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::string& target) {
+CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::string& target,
+                                         std::string& madeIdentity) {
     const std::wstring from = FullPath(Wide(source)), to = FullPath(Wide(target));
     const std::size_t slash = to.find_last_of(L'\\');
     if (from.empty() || slash == std::wstring::npos) return CopyOutcome::kFailed;
@@ -194,9 +194,23 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
         if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            // A name taken again unlooked may have been taken meanwhile: where the copy failed
+            // before it made its file (the source would not open), whatever stands there is
+            // someone else's, and a folder always is.
+            const DWORD standing = GetFileAttributesW(temporary.c_str());
+            if (knownFree && (!SourceOpens(from) || (standing != INVALID_FILE_ATTRIBUTES &&
+                                                     (standing & FILE_ATTRIBUTE_DIRECTORY)))) {
+                return Failure(error);
+            }
             // A copy cut short (a full disk) can leave part of it behind.
             RemoveTemporary(temporary);
             return Failure(error);
+        }
+        // The copy's identity, which its move keeps: asked of the fresh name, which is found
+        // without a scan of the folder, unlike the target's free name before the move.
+        {
+            const UniqueHandle made = OpenForAttributes(temporary);
+            madeIdentity = made ? Identity(made.Get(), temporary) : std::string();
         }
         // Most targets are new: a move that may not replace anything finds that out in the one
         // lookup the move needs anyway.

@@ -17,12 +17,12 @@ public:
     WinFileSystem(const WinFileSystem&) = delete;
     WinFileSystem& operator=(const WinFileSystem&) = delete;
 
-    void BeginBatch() override { folderKeys_.clear(); }
     FileFacts Inspect(const std::string& path) override;
     bool Exists(const std::string& path) override;
     // Copies to a fresh name in the target's folder, then puts that in the target's place in
     // one step; on any failure the fresh file is removed again.
-    CopyOutcome CopyReplacing(const std::string& source, const std::string& target) override;
+    CopyOutcome CopyReplacing(const std::string& source, const std::string& target,
+                              std::string& madeIdentity) override;
     // The shell reports a refusal or a failure itself.
     void Recycle(const std::vector<std::string>& paths) override;
 
@@ -30,9 +30,6 @@ private:
     // Volume and file id of the open `file` (`path` names it); empty where the system cannot
     // tell.
     std::string Identity(HANDLE file, const std::wstring& path);
-    // Where the folder `folder` (a full path ending in a separator) resolves to, folded; empty
-    // where the system cannot say. Kept for the batch: a run looks up many names of a folder.
-    std::string FolderKey(const std::wstring& folder);
 
     // What a volume tells of the files on it, by its root.
     struct Volume {
@@ -43,7 +40,6 @@ private:
 
     const Form* owner_;
     std::map<std::wstring, Volume> volumes_;
-    std::map<std::wstring, std::string> folderKeys_;  // by the folded full path
     // The folder whose fresh name of the last copy is free again, and that name.
     std::wstring freeFolder_, freeName_;
 };

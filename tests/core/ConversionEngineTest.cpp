@@ -144,8 +144,6 @@ TEST_F(Engine, ADropDuringARunWaitsForItAndKeepsItsQueue) {
     engine.RunDrop({"C:\\d\\a.txt"});
     EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
     EXPECT_FALSE(engine.Running());
-    // Each batch tells the file system it begins: what it kept of folders goes.
-    EXPECT_EQ(files.batches, 2);
 }
 
 TEST_F(Engine, ADropDuringTheCommandLineRunIsConvertedBeforeTheClose) {
@@ -513,6 +511,12 @@ TEST(BatchRules, NoFileIsLost) {
              f.noIdentities = f.noFinalPaths = true;
          },
          {d + "a.txt", "C:\\alias\\a.x.y"}, {}, {}, "x.y"},
+        {"a share's name for the folder: the written copy's identity tells",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}});
+             f.AddShareAlias("C:\\share", "C:\\d");
+         },
+         {d + "x.txt", "C:\\share\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}},
         {"a target written by this batch, reached by a name that tells nothing",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}});

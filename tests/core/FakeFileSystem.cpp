@@ -96,6 +96,11 @@ void FakeFileSystem::AddFolderAlias(const std::string& alias, const std::string&
     aliases_[Key(alias)] = Locate(folder);
 }
 
+void FakeFileSystem::AddShareAlias(const std::string& alias, const std::string& folder) {
+    AddFolderAlias(alias, folder);
+    shares_.insert(Key(alias));
+}
+
 std::string FakeFileSystem::Locate(const std::string& path) const {
     const std::string key = Key(path);
     return Through(key, key);
@@ -131,7 +136,14 @@ FileFacts FakeFileSystem::Inspect(const std::string& path) {
     const std::string located = Locate(path);
     const auto found = entries.find(located);
     const bool unidentified = unidentifiedNames.count(Key(path)) != 0;
-    if (!noFinalPaths && !unidentified && !path.empty()) {
+    bool shared = false;
+    for (const std::string& share : shares_) {
+        const std::string key = Key(path);
+        shared = shared || (key.compare(0, share.size(), share) == 0 && key.size() > share.size() && key[share.size()] == '\\');
+    }
+    if (shared && !noFinalPaths && !unidentified) {
+        facts.finalPathKey = keyMissesFolds ? Resolve(path) : Key(path);
+    } else if (!noFinalPaths && !unidentified && !path.empty()) {
         // An existing file's resolved path is its name as stored, one spelling for all the ways
         // to reach it; a missing one's is its folder's with the name appended, which folds as
         // the path key does.
@@ -150,7 +162,8 @@ FileFacts FakeFileSystem::Inspect(const std::string& path) {
     return facts;
 }
 
-CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target) {
+CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target,
+                                          std::string& madeIdentity) {
     if (log) log->push_back("copy " + source + " > " + target);
     copies[target] = source;
     if (beforeCopy) beforeCopy(source);
@@ -165,6 +178,7 @@ CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::
     // A new file under the target's name: a hard link to the old target keeps the old bytes.
     const std::string spelling = to == entries.end() ? target : to->second.spelling;
     AddFile(spelling, bytes);
+    madeIdentity = Inspect(target).identity;
     return CopyOutcome::kCopied;
 }
 

@@ -40,16 +40,18 @@ public:
     void AddShortName(const std::string& existing, const std::string& shortName);
     // A folder that leads to `folder`: every path under it reaches the same files.
     void AddFolderAlias(const std::string& alias, const std::string& folder);
+    // The same, but the system resolves a name under it to itself, as a share's name for a
+    // local folder resolves to the share: only the identity ties the two names.
+    void AddShareAlias(const std::string& alias, const std::string& folder);
     // The key under which the file a path reaches is stored: Key with aliases followed.
     std::string Locate(const std::string& path) const;
     void Remove(const std::string& path);
     bool Has(const std::string& path) const;
     std::string Bytes(const std::string& path) const;
 
-    void BeginBatch() override { ++batches; }
     FileFacts Inspect(const std::string& path) override;
     bool Exists(const std::string& path) override { return Has(path); }
-    CopyOutcome CopyReplacing(const std::string& source, const std::string& target) override;
+    CopyOutcome CopyReplacing(const std::string& source, const std::string& target, std::string& madeIdentity) override;
     void Recycle(const std::vector<std::string>& paths) override;
 
     std::map<std::string, Entry> entries;  // by Key
@@ -60,7 +62,6 @@ public:
     std::set<std::string> inUse;                 // by Key: sources or targets held open elsewhere
     std::map<std::string, std::string> copies;   // target -> source, as asked
     std::vector<std::vector<std::string>> recycled;
-    int batches = 0;  // begun
     std::vector<std::string>* log = nullptr;     // "copy S > T" and "recycle" go here too
     std::function<void(const std::string& source)> beforeCopy;
     // Inspect's path key then misses the folds the lookup makes, as a system's own case rules
@@ -82,6 +83,7 @@ private:
 
     int nextFile_ = 1;
     std::map<std::string, std::string> aliases_;  // alias key -> folder key
+    std::set<std::string> shares_;                // alias keys that do not resolve
 };
 
 // What a batch promises, checked against the file system before and after it: each named file

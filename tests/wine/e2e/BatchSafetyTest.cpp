@@ -184,18 +184,21 @@ protected:
 TEST_F(FullDisk, AFailedCopyLeavesNothingAndTheOlderTargetKeepsItsBytes) {
     WriteBytes(full + "\\big.txt", std::string(2 * 1024 * 1024, 'b'));
     WriteBytes(full + "\\small.txt", "");
+    // Copied after a copy into the same folder succeeded, whose fresh name it takes again.
+    WriteBytes(full + "\\after.txt", std::string(512 * 1024, 'a'));
     WriteBytes(full + "\\big.Bak", "the older copy");
     ASSERT_TRUE(Shell("dd if=/dev/zero of='" + unixFull + "/filler' bs=4096 2>/dev/null; test -s '" + unixFull +
                       "/filler'"));
     const Files before = wt::Snapshot(full);
 
-    Run(Paths(full, {"big.txt", "small.txt"}));
+    Run(Paths(full, {"big.txt", "small.txt", "after.txt"}));
 
     // Compared without printing: a cut-short copy would fill the report.
     EXPECT_TRUE(ReadBytes(full + "\\big.txt") == std::string(2 * 1024 * 1024, 'b'));
     const std::string older = ReadBytes(full + "\\big.Bak");
     EXPECT_TRUE(older == "the older copy") << "big.Bak now holds " << older.size() << " bytes";
-    EXPECT_EQ(wt::BrokenPromise(full, before, Paths(full, {"big.txt", "small.txt"}), "Bak"), "");
+    EXPECT_EQ(wt::BrokenPromise(full, before, Paths(full, {"big.txt", "small.txt", "after.txt"}), "Bak"), "");
+    EXPECT_FALSE(Exists(full + "\\after.Bak"));
     // The empty file's copy needs no room: it is complete.
     EXPECT_EQ(ReadBytes(full + "\\small.Bak"), "");
 }

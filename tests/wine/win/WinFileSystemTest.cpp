@@ -93,30 +93,21 @@ TEST_F(WinFiles, TheResolvedPathIsSharedByShortNamesNotByHardLinks) {
               facts.finalPathKey.substr(0, facts.finalPathKey.rfind('\\')));
 }
 
-TEST_F(WinFiles, AFreeNameResolvesThroughItsFolderAsTheBatchFoundIt) {
-    wt::MakeDirectory(dir + "\\one");
-    wt::MakeDirectory(dir + "\\two");
-    const auto pointAliasTo = [this](const char* folder) {
-        ASSERT_TRUE(wt::UnixShell("ln -sfn " + std::string(folder) + " '" + wt::UnixPath(dir) + "/alias'"));
-    };
-    pointAliasTo("one");
-    files.BeginBatch();
-    const std::string inOne = files.Inspect(dir + "\\one\\x.Bak").finalPathKey;
-    ASSERT_NE(inOne, "");
-    EXPECT_EQ(files.Inspect(dir + "\\alias\\x.Bak").finalPathKey, inOne);
-    // Re-pointed during a batch: seen by the next one, as the named files are.
-    pointAliasTo("two");
-    files.BeginBatch();
-    EXPECT_EQ(files.Inspect(dir + "\\alias\\x.Bak").finalPathKey, files.Inspect(dir + "\\two\\x.Bak").finalPathKey);
-    EXPECT_NE(files.Inspect(dir + "\\alias\\x.Bak").finalPathKey, inOne);
-}
-
 TEST_F(WinFiles, ACopyReplacesTheTargetAndLeavesNothingElse) {
     WriteBytes(dir + "\\a.txt", "new contents");
     WriteBytes(dir + "\\a.Bak", "old contents that are longer");
-    ASSERT_EQ(files.CopyReplacing(dir + "\\a.txt", dir + "\\a.Bak"), CopyOutcome::kCopied);
+    const std::string older = files.Inspect(dir + "\\a.Bak").identity;
+    std::string made;
+    ASSERT_EQ(files.CopyReplacing(dir + "\\a.txt", dir + "\\a.Bak", made), CopyOutcome::kCopied);
     EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "new contents");
     EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak"}));
+    // The copy tells who it is as an inspection of it would, under a taken name and a free one.
+    EXPECT_EQ(made, files.Inspect(dir + "\\a.Bak").identity);
+    EXPECT_NE(made, older);
+    ASSERT_EQ(files.CopyReplacing(dir + "\\a.txt", dir + "\\b.Bak", made), CopyOutcome::kCopied);
+    EXPECT_NE(made, "");
+    EXPECT_EQ(made, files.Inspect(dir + "\\b.Bak").identity);
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak", "b.Bak"}));
 }
 
 TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
@@ -158,6 +149,7 @@ TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
     WriteBytes(dir + "\\a.txt", "source");
     SetFileAttributesW(W(dir + "\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     int n = 0;
+    std::string made;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = dir + "\\case" + std::to_string(++n), target = folder + "\\a.Bak";
@@ -166,7 +158,7 @@ TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
         const std::set<std::string> before = NamesIn(folder);
         const std::string older = wt::IsDirectory(target) || !Exists(target) ? "" : ReadBytes(target);
 
-        EXPECT_EQ(files.CopyReplacing(dir + "\\" + c.source, target), c.outcome);
+        EXPECT_EQ(files.CopyReplacing(dir + "\\" + c.source, target, made), c.outcome);
 
         EXPECT_EQ(NamesIn(folder), before);
         if (!older.empty() && held == INVALID_HANDLE_VALUE) {
@@ -192,7 +184,9 @@ TEST_F(WinFiles, PathsPastTheClassicLimit) {
     const FileFacts facts = files.Inspect(source);
     EXPECT_TRUE(facts.exists);
     EXPECT_NE(facts.identity, "");
-    ASSERT_EQ(files.CopyReplacing(source, target), CopyOutcome::kCopied);
+    std::string made;
+    ASSERT_EQ(files.CopyReplacing(source, target, made), CopyOutcome::kCopied);
+    EXPECT_EQ(made, files.Inspect(target).identity);
     EXPECT_TRUE(files.Inspect(target).exists);
     EXPECT_EQ(files.Inspect(target).identity == facts.identity, false);
 }
