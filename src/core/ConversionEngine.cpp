@@ -203,56 +203,65 @@ void ConversionEngine::ChangeExt(const std::string& path, FileFacts source) {
 
     const std::string target = ChangeFileExt(path, runExt_);
     const std::vector<std::string> sourceKeys = SamenessKeys(source);
-    const FileFacts targetFacts = files_.Inspect(target);
-    std::vector<std::string> targetKeys = SamenessKeys(targetFacts);
-    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere:
-    const bool same =
-        // a file named twice (a short name beside its long name, a hard link beside its file),
-        // handled once;
-        AnyIn(sourceKeys, handled_) ||
-        // a copy made by this batch, taken as a source;
-        AnyIn(sourceKeys, written_) ||
-        // a file copied onto itself;
-        Shares(sourceKeys, targetKeys) ||
-        // a second source whose copy would overwrite the first one's;
-        AnyIn(targetKeys, written_) ||
-        // a named file that another source's copy would overwrite.
-        AnyIn(targetKeys, named_);
-    // The program would write its settings over the copy, or the copy over the program.
-    const bool own = AnyIn(targetKeys, own_);
-    // Where the file system cannot say which file a name reaches, an existing target may be
-    // any named file or any copy this batch made, a source to be recycled may be such a copy,
-    // and so may a file that came during the batch (named by a spelling, a folder alias, that
-    // only an identity or a resolved path would tie to the copy): maybe the same counts as the
-    // same.
-    const bool unknown =
-        (targetFacts.exists && (!Identified(targetFacts) || namedUnknown_ || writtenUnknown_)) ||
-        (runReplaces_ && !Identified(source)) || (came && !written_.empty() && (!Identified(source) || writtenUnknown_));
+    // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere: a file
+    // named twice (a short name beside its long name, a hard link beside its file), handled
+    // once; a copy made by this batch, taken as a source.
+    const bool sourceSame = AnyIn(sourceKeys, handled_) || AnyIn(sourceKeys, written_);
+    // Where the file system cannot say which file a name reaches, a source to be recycled may
+    // be a copy this batch made, and so may a file that came during the batch (named by a
+    // spelling, a folder alias, that only an identity or a resolved path would tie to the copy):
+    // maybe the same counts as the same.
+    const bool sourceUnknown = (runReplaces_ && !Identified(source)) ||
+                               (came && !written_.empty() && (!Identified(source) || writtenUnknown_));
     handled_.insert(sourceKeys.begin(), sourceKeys.end());
-    if (same) Skip(path, SkipReason::kSameFile);
-    else if (own) Skip(path, SkipReason::kOwnFile);
-    else if (unknown) Skip(path, SkipReason::kSamenessUnknown);
-    else Copy(path, target, targetFacts, std::move(targetKeys));
+    if (sourceSame) Skip(path, SkipReason::kSameFile);
+    // Skipped whatever the target: it is only looked at for the reason.
+    else if (sourceUnknown) Skip(path, *Refusal(sourceKeys, true, files_.Inspect(target)));
+    else Copy(path, target, sourceKeys);
     host_.ProcessMessages();
 }
 
-void ConversionEngine::Copy(const std::string& path, const std::string& target, const FileFacts& before,
-                            std::vector<std::string> targetKeys) {
-    std::string madeIdentity;
-    switch (files_.CopyReplacing(path, target, madeIdentity)) {
+std::optional<SkipReason> ConversionEngine::Refusal(const std::vector<std::string>& sourceKeys, bool sourceUnknown,
+                                                    const FileFacts& target) const {
+    const std::vector<std::string> targetKeys = SamenessKeys(target);
+    // a file copied onto itself; a second source whose copy would overwrite the first one's; a
+    // named file that another source's copy would overwrite.
+    if (Shares(sourceKeys, targetKeys) || AnyIn(targetKeys, written_) || AnyIn(targetKeys, named_)) {
+        return SkipReason::kSameFile;
+    }
+    // The program would write its settings over the copy, or the copy over the program.
+    if (AnyIn(targetKeys, own_)) return SkipReason::kOwnFile;
+    // An existing target that the file system cannot identify may be any named file or any copy
+    // this batch made.
+    if (sourceUnknown || (target.exists && (!Identified(target) || namedUnknown_ || writtenUnknown_))) {
+        return SkipReason::kSamenessUnknown;
+    }
+    return std::nullopt;
+}
+
+void ConversionEngine::Copy(const std::string& path, const std::string& target,
+                            const std::vector<std::string>& sourceKeys) {
+    // The target is judged as the copy finds it, right before the copy takes its place.
+    std::optional<SkipReason> refusal;
+    FileFacts before;
+    const auto mayPlace = [&](const FileFacts& facts) {
+        before = facts;
+        refusal = Refusal(sourceKeys, false, facts);
+        return !refusal;
+    };
+    FileFacts made;
+    switch (files_.CopyReplacing(path, target, mayPlace, made)) {
         case CopyOutcome::kCopied: break;
+        case CopyOutcome::kRefused: return Skip(path, *refusal);
         case CopyOutcome::kTargetReadOnly: return Skip(path, SkipReason::kTargetReadOnly);
         case CopyOutcome::kInUse: return Skip(path, SkipReason::kInUse);
         case CopyOutcome::kFailed: return Skip(path, SkipReason::kCopyFailed);
     }
     // The copy is a new file: its identity is known only now, and it is what ties the copy to a
-    // name that resolves elsewhere (a share's name for a local folder). A name that was free
-    // and resolved still resolves as before the copy; one that was taken may have been a link,
-    // which the copy replaced, and is looked at again.
-    const FileFacts made = before.exists || before.finalPathKey.empty()
-                               ? files_.Inspect(target)
-                               : FileFacts{true, false, madeIdentity, before.finalPathKey, before.fullPathKey};
+    // name that resolves elsewhere (a share's name for a local folder). A name that was taken may
+    // have been a link, which the copy replaced: both its keys before and the copy's count.
     writtenUnknown_ = writtenUnknown_ || (!Identified(before) && !Identified(made));
+    std::vector<std::string> targetKeys = SamenessKeys(before);
     for (std::string& key : SamenessKeys(made)) targetKeys.push_back(std::move(key));
     written_.insert(targetKeys.begin(), targetKeys.end());
     ++converted_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,8 +106,10 @@ private:
     void RunJob(const Job& job);
     void ConvertBatch(const std::vector<std::string>& paths);
     void ChangeExt(const std::string& path, FileFacts source);
-    void Copy(const std::string& path, const std::string& target, const FileFacts& before,
-              std::vector<std::string> targetKeys);
+    // Why no copy may take `target`'s place, if none may.
+    std::optional<SkipReason> Refusal(const std::vector<std::string>& sourceKeys, bool sourceUnknown,
+                                      const FileFacts& target) const;
+    void Copy(const std::string& path, const std::string& target, const std::vector<std::string>& sourceKeys);
     void Skip(const std::string& path, SkipReason reason) { skipped_.push_back({path, reason}); }
     void DeleteFiles();
     void RunPending();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct FileFacts {
 
 enum class CopyOutcome {
     kCopied,
+    kRefused,  // the target's check said no: nothing was written
     kTargetReadOnly,
     kInUse,   // the source or the target is held open by another program
     kFailed,  // anything else: a full disk, a refusal, a folder in the way
@@ -38,11 +40,17 @@ public:
     virtual FileFacts Inspect(const std::string& path) = 0;
     // Whether anything stands under the name now: a look without the questions of Inspect.
     virtual bool Exists(const std::string& path) = 0;
+    // Asked with the target's facts before the copy takes the target's place, and before any
+    // failure is reported: false leaves everything as it was (kRefused). It may be asked twice,
+    // first with the facts of a free name (a file system may learn those from the copy's own
+    // fresh file in the target's folder, cheaper than from the name), then, where the name
+    // turns out taken, with the target as it stands; the last facts it took are the target's.
+    using TargetCheck = std::function<bool(const FileFacts& target)>;
     // All or nothing: on kCopied `target` holds a complete copy of `source` (an existing target
-    // replaced in one step) and `madeIdentity` the copy's identity, as Inspect would give it;
-    // otherwise no file was created and an existing target keeps its bytes.
+    // replaced in one step) and `made` what Inspect would tell of it; otherwise no file was
+    // created and an existing target keeps its bytes.
     virtual CopyOutcome CopyReplacing(const std::string& source, const std::string& target,
-                                      std::string& madeIdentity) = 0;
+                                      const TargetCheck& mayPlace, FileFacts& made) = 0;
     // One undoable shell deletion of all of `paths` (never empty); the shell asks the user.
     virtual void Recycle(const std::vector<std::string>& paths) = 0;
 };

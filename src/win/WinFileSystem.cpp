@@ -2,7 +2,10 @@
 
 #include <winternl.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "Form.h"
 #include "Handles.h"
@@ -69,6 +72,29 @@ std::string FinalPathKey(HANDLE file) {
     if (length == 0 || length >= path.size()) return std::string();
     path.resize(length);
     return Utf8(Folded(path));
+}
+
+// The NT form of a full path (\??\C:\..., \??\UNC\server\...); empty for any other form, a
+// device path, which only the calls that take a Win32 path read as they should.
+std::wstring NtPath(const std::wstring& full) {
+    if (full.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + full.substr(4);
+    if (full.compare(0, 4, L"\\\\.\\") == 0) return std::wstring();
+    if (full.compare(0, 2, L"\\\\") == 0) return L"\\??\\UNC\\" + full.substr(2);
+    if (full.size() > 2 && full[1] == L':' && full[2] == L'\\') return L"\\??\\" + full;
+    return std::wstring();
+}
+
+// Gives the open `file` the name `ntPath`, replacing nothing: through the handle the copy is
+// already known by, where MoveFileExW would open it once more by its name.
+bool RenameOpenFile(HANDLE file, const std::wstring& ntPath) {
+    const std::size_t bytes = ntPath.size() * sizeof(wchar_t);
+    std::vector<char> buffer(offsetof(FILE_RENAME_INFO, FileName) + bytes + sizeof(wchar_t), 0);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(bytes);
+    std::copy(ntPath.begin(), ntPath.end(), rename->FileName);
+    return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != 0;
 }
 
 }  // namespace
@@ -167,16 +193,23 @@ CopyOutcome Failure(DWORD error) {
 }  // namespace
 
 CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::string& target,
-                                         std::string& madeIdentity) {
+                                         const TargetCheck& mayPlace, FileFacts& made) {
+    // A failure found before the target was judged is reported only where the target passes.
+    const auto failed = [&](CopyOutcome outcome) { return mayPlace(Inspect(target)) ? outcome : CopyOutcome::kRefused; };
     const std::wstring from = FullPath(Wide(source)), to = FullPath(Wide(target));
     const std::size_t slash = to.find_last_of(L'\\');
-    if (from.empty() || slash == std::wstring::npos) return CopyOutcome::kFailed;
+    if (from.empty() || slash == std::wstring::npos || slash + 1 >= to.size()) return failed(CopyOutcome::kFailed);
     const std::wstring folder = to.substr(0, slash + 1);
     const std::wstring destination = ForCall(to);
+    // A copy onto its own source's name (the extension already the one chosen) is judged before
+    // anything is copied, not after a needless copy of the whole file.
+    if (Folded(from) == Folded(to) && !mayPlace(Inspect(target))) return CopyOutcome::kRefused;
 
     // A fresh name: an existing file of that name is never touched, the next name is tried.
     static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring temporary;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 100) return failed(CopyOutcome::kFailed);
         // The last copy's fresh name was left free by that copy's move into place: taken again
         // in the same folder without a look-up, which under Wine scans the folder.
         const bool knownFree = attempt == 0 && folder == freeFolder_;
@@ -187,63 +220,91 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
             freeName_ = name;
         }
         freeFolder_.clear();
-        const std::wstring temporary = ForCall(folder + freeName_);
+        temporary = ForCall(folder + freeName_);
         // Whatever stands under the name (a folder too) is someone's: only a name that is free
         // may be cleaned up after a failed copy.
         if (!knownFree && GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        if (!CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-            // A name taken again unlooked may have been taken meanwhile: where the copy failed
-            // before it made its file (the source would not open), whatever stands there is
-            // someone else's, and a folder always is.
-            const DWORD standing = GetFileAttributesW(temporary.c_str());
-            if (knownFree && (!SourceOpens(from) || (standing != INVALID_FILE_ATTRIBUTES &&
-                                                     (standing & FILE_ATTRIBUTE_DIRECTORY)))) {
-                return Failure(error);
-            }
-            // A copy cut short (a full disk) can leave part of it behind.
-            RemoveTemporary(temporary);
-            return Failure(error);
+        if (CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) break;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+        // A name taken again unlooked may have been taken meanwhile: where the copy failed
+        // before it made its file (the source would not open), whatever stands there is
+        // someone else's, and a folder always is.
+        const DWORD standing = GetFileAttributesW(temporary.c_str());
+        const bool someoneElses = knownFree && (!SourceOpens(from) || (standing != INVALID_FILE_ATTRIBUTES &&
+                                                                       (standing & FILE_ATTRIBUTE_DIRECTORY)));
+        // A copy cut short (a full disk) can leave part of it behind.
+        if (!someoneElses) RemoveTemporary(temporary);
+        return failed(Failure(error));
+    }
+
+    // The copy tells who it is (its move keeps that) and, being in the target's folder, where a
+    // free target resolves to: asked of the fresh name, which is found without a scan of the
+    // folder, unlike the target's free name.
+    FileFacts free;
+    free.fullPathKey = Utf8(Folded(to));
+    made = FileFacts{};
+    UniqueHandle copy(CreateFileW(temporary.c_str(), FILE_READ_ATTRIBUTES | DELETE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (copy) {
+        made.identity = Identity(copy.Get(), temporary);
+        const std::string copyKey = FinalPathKey(copy.Get());
+        const std::size_t cut = copyKey.rfind('\\');
+        if (cut != std::string::npos) free.finalPathKey = copyKey.substr(0, cut + 1) + Utf8(Folded(to.substr(slash + 1)));
+    }
+    DWORD error = ERROR_ALREADY_EXISTS;
+    // Most targets are new: judged as a free name, then moved without leave to replace
+    // anything, which finds out in the one look-up the move needs anyway whether it still is.
+    if (!free.finalPathKey.empty() && mayPlace(free)) {
+        const std::wstring ntTarget = NtPath(destination);
+        bool moved = false;
+        if (!ntTarget.empty()) {
+            moved = RenameOpenFile(copy.Get(), ntTarget);
+        } else {
+            copy.Reset();
+            moved = MoveFileExW(temporary.c_str(), destination.c_str(), 0);
         }
-        // The copy's identity, which its move keeps: asked of the fresh name, which is found
-        // without a scan of the folder, unlike the target's free name before the move.
-        {
-            const UniqueHandle made = OpenForAttributes(temporary);
-            madeIdentity = made ? Identity(made.Get(), temporary) : std::string();
-        }
-        // Most targets are new: a move that may not replace anything finds that out in the one
-        // lookup the move needs anyway.
-        if (MoveFileExW(temporary.c_str(), destination.c_str(), 0)) {
+        if (moved) {
+            made.exists = true;
+            made.finalPathKey = free.finalPathKey;
+            made.fullPathKey = free.fullPathKey;
             freeFolder_ = folder;
             return CopyOutcome::kCopied;
         }
-        DWORD error = GetLastError();
-        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
-            // CopyFileW would refuse a read-only target; MoveFileExW under Wine replaces it.
-            const DWORD attributes = GetFileAttributesW(destination.c_str());
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-                RemoveTemporary(temporary);
-                return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? CopyOutcome::kFailed : CopyOutcome::kTargetReadOnly;
-            }
-            if (MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-                freeFolder_ = folder;
-                return CopyOutcome::kCopied;
-            }
-            error = GetLastError();
-        }
-        RemoveTemporary(temporary);
-        // A target held open without leave to delete it refuses the replacement as access
-        // denied; asking to delete it tells that apart from a refusal of the folder.
-        if (error == ERROR_ACCESS_DENIED) {
-            const UniqueHandle held(CreateFileW(destination.c_str(), DELETE,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-            if (!held) error = GetLastError();
-        }
-        return Failure(error);
+        error = GetLastError();
     }
-    return CopyOutcome::kFailed;
+    copy.Reset();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        // Taken, or refused as a free name: judged as it stands.
+        if (!mayPlace(Inspect(target))) {
+            RemoveTemporary(temporary);
+            return CopyOutcome::kRefused;
+        }
+        // CopyFileW would refuse a read-only target; MoveFileExW under Wine replaces it.
+        const DWORD attributes = GetFileAttributesW(destination.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+            RemoveTemporary(temporary);
+            return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? CopyOutcome::kFailed : CopyOutcome::kTargetReadOnly;
+        }
+        if (MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            // A taken name may have been a link, which the copy replaced.
+            made = Inspect(target);
+            freeFolder_ = folder;
+            return CopyOutcome::kCopied;
+        }
+        error = GetLastError();
+    }
+    RemoveTemporary(temporary);
+    // A target held open without leave to delete it refuses the replacement as access
+    // denied; asking to delete it tells that apart from a refusal of the folder.
+    if (error == ERROR_ACCESS_DENIED) {
+        const UniqueHandle held(CreateFileW(destination.c_str(), DELETE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!held) error = GetLastError();
+    }
+    return Failure(error);
 }
 
 void WinFileSystem::Recycle(const std::vector<std::string>& paths) {

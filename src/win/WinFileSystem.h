@@ -20,9 +20,10 @@ public:
     FileFacts Inspect(const std::string& path) override;
     bool Exists(const std::string& path) override;
     // Copies to a fresh name in the target's folder, then puts that in the target's place in
-    // one step; on any failure the fresh file is removed again.
-    CopyOutcome CopyReplacing(const std::string& source, const std::string& target,
-                              std::string& madeIdentity) override;
+    // one step; on any failure or refusal the fresh file is removed again. A free target is
+    // judged by what the fresh file tells of its folder.
+    CopyOutcome CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace,
+                              FileFacts& made) override;
     // The shell reports a refusal or a failure itself.
     void Recycle(const std::vector<std::string>& paths) override;
 

@@ -163,7 +163,10 @@ FileFacts FakeFileSystem::Inspect(const std::string& path) {
 }
 
 CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target,
-                                          std::string& madeIdentity) {
+                                          const TargetCheck& mayPlace, FileFacts& made) {
+    // The target as an inspection finds it, judged before anything is written.
+    const FileFacts before = Inspect(target);
+    if (!mayPlace(before)) return CopyOutcome::kRefused;
     if (log) log->push_back("copy " + source + " > " + target);
     copies[target] = source;
     if (beforeCopy) beforeCopy(source);
@@ -178,7 +181,13 @@ CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::
     // A new file under the target's name: a hard link to the old target keeps the old bytes.
     const std::string spelling = to == entries.end() ? target : to->second.spelling;
     AddFile(spelling, bytes);
-    madeIdentity = Inspect(target).identity;
+    // A free name that resolved keeps its keys, as a real system's fresh file in the same folder
+    // tells them; a taken one may have been a link, which the copy replaced.
+    made = Inspect(target);
+    if (!before.exists && !before.finalPathKey.empty()) {
+        made.finalPathKey = before.finalPathKey;
+        made.fullPathKey = before.fullPathKey;
+    }
     return CopyOutcome::kCopied;
 }
 

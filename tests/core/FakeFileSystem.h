@@ -51,7 +51,10 @@ public:
 
     FileFacts Inspect(const std::string& path) override;
     bool Exists(const std::string& path) override { return Has(path); }
-    CopyOutcome CopyReplacing(const std::string& source, const std::string& target, std::string& madeIdentity) override;
+    // Judges the target before it copies anything: the order in which the engine's rules once
+    // ran, whichever way a real system learns a free name's facts.
+    CopyOutcome CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace,
+                              FileFacts& made) override;
     void Recycle(const std::vector<std::string>& paths) override;
 
     std::map<std::string, Entry> entries;  // by Key

@@ -20,8 +20,28 @@ using wt::WriteBytes;
 class WinFiles : public ::testing::Test {
 protected:
     void SetUp() override { dir = wt::NewTestFolder(); }
+    // A copy whose target check says `answer` and keeps what it was shown.
+    CopyOutcome Copy(const std::string& source, const std::string& target, bool answer = true) {
+        seen.clear();
+        made = FileFacts{};
+        return files.CopyReplacing(
+            source, target,
+            [this, answer](const FileFacts& facts) {
+                seen.push_back(facts);
+                return answer;
+            },
+            made);
+    }
+    static void ExpectSameFacts(const FileFacts& a, const FileFacts& b) {
+        EXPECT_EQ(a.exists, b.exists);
+        EXPECT_EQ(a.identity, b.identity);
+        EXPECT_EQ(a.finalPathKey, b.finalPathKey);
+        EXPECT_EQ(a.fullPathKey, b.fullPathKey);
+    }
     std::string dir;
     WinFileSystem files{nullptr};
+    std::vector<FileFacts> seen;
+    FileFacts made;
 };
 
 TEST_F(WinFiles, PathKeysFoldAsTheSystemComparesNames) {
@@ -96,18 +116,62 @@ TEST_F(WinFiles, TheResolvedPathIsSharedByShortNamesNotByHardLinks) {
 TEST_F(WinFiles, ACopyReplacesTheTargetAndLeavesNothingElse) {
     WriteBytes(dir + "\\a.txt", "new contents");
     WriteBytes(dir + "\\a.Bak", "old contents that are longer");
-    const std::string older = files.Inspect(dir + "\\a.Bak").identity;
-    std::string made;
-    ASSERT_EQ(files.CopyReplacing(dir + "\\a.txt", dir + "\\a.Bak", made), CopyOutcome::kCopied);
+    const FileFacts older = files.Inspect(dir + "\\a.Bak");
+    ASSERT_EQ(Copy(dir + "\\a.txt", dir + "\\a.Bak"), CopyOutcome::kCopied);
     EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "new contents");
     EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak"}));
-    // The copy tells who it is as an inspection of it would, under a taken name and a free one.
-    EXPECT_EQ(made, files.Inspect(dir + "\\a.Bak").identity);
-    EXPECT_NE(made, older);
-    ASSERT_EQ(files.CopyReplacing(dir + "\\a.txt", dir + "\\b.Bak", made), CopyOutcome::kCopied);
-    EXPECT_NE(made, "");
-    EXPECT_EQ(made, files.Inspect(dir + "\\b.Bak").identity);
-    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak", "b.Bak"}));
+    // The check was last shown the target as it stood; the copy tells what an inspection of it
+    // would, under a taken name and a free one.
+    ASSERT_FALSE(seen.empty());
+    ExpectSameFacts(seen.back(), older);
+    ExpectSameFacts(made, files.Inspect(dir + "\\a.Bak"));
+    EXPECT_NE(made.identity, older.identity);
+
+    // A free name, in a folder reached through a name that resolves elsewhere (a short name):
+    // the check sees it as an inspection of the free name would.
+    wt::MakeDirectory(dir + "\\a folder with a long name");
+    wchar_t shortPath[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(W(dir + "\\a folder with a long name").c_str(), shortPath, MAX_PATH), 0u);
+    const std::string free = wt::U8(shortPath) + "\\b.Bak";
+    const FileFacts freeBefore = files.Inspect(free);
+    ASSERT_FALSE(freeBefore.exists);
+    ASSERT_NE(freeBefore.finalPathKey, "");
+    ASSERT_EQ(Copy(dir + "\\a.txt", free), CopyOutcome::kCopied);
+    ASSERT_EQ(seen.size(), 1u);
+    ExpectSameFacts(seen.back(), freeBefore);
+    EXPECT_NE(made.identity, "");
+    ExpectSameFacts(made, files.Inspect(free));
+    const FileFacts longName = files.Inspect(dir + "\\a folder with a long name\\b.Bak");
+    EXPECT_EQ(made.identity, longName.identity);
+    EXPECT_EQ(made.finalPathKey, longName.finalPathKey);
+    EXPECT_EQ(NamesIn(dir + "\\a folder with a long name"), (std::set<std::string>{"b.Bak"}));
+
+    // A read-only source gives its copy that attribute, which must not stop the move.
+    SetFileAttributesW(W(dir + "\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_EQ(Copy(dir + "\\a.txt", dir + "\\c.Bak"), CopyOutcome::kCopied);
+    EXPECT_EQ(ReadBytes(dir + "\\c.Bak"), "new contents");
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak", "a folder with a long name", "c.Bak"}));
+}
+
+TEST_F(WinFiles, ARefusedCopyLeavesEverythingAsItWas) {
+    WriteBytes(dir + "\\a.txt", "new contents");
+    WriteBytes(dir + "\\a.Bak", "older");
+    // A taken name, a free one, and a copy that would fail as well: nothing is written, and no
+    // failure is reported for a target that may not be replaced.
+    for (const std::string name : {"a.Bak", "b.Bak", "c.Bak"}) {
+        SCOPED_TRACE(name);
+        const std::string source = dir + (name == "c.Bak" ? "\\gone.txt" : "\\a.txt");
+        EXPECT_EQ(Copy(source, dir + "\\" + name, false), CopyOutcome::kRefused);
+        EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak"}));
+        EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "older");
+        ASSERT_FALSE(seen.empty());
+        ExpectSameFacts(seen.back(), files.Inspect(dir + "\\" + name));
+    }
+    // A copy onto its own source's name is judged once, as it stands, before anything is copied.
+    EXPECT_EQ(Copy(dir + "\\a.txt", dir + "\\A.TXT", false), CopyOutcome::kRefused);
+    ASSERT_EQ(seen.size(), 1u);
+    ExpectSameFacts(seen.back(), files.Inspect(dir + "\\A.TXT"));
+    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak"}));
 }
 
 TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
@@ -149,7 +213,6 @@ TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
     WriteBytes(dir + "\\a.txt", "source");
     SetFileAttributesW(W(dir + "\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     int n = 0;
-    std::string made;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = dir + "\\case" + std::to_string(++n), target = folder + "\\a.Bak";
@@ -158,7 +221,8 @@ TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
         const std::set<std::string> before = NamesIn(folder);
         const std::string older = wt::IsDirectory(target) || !Exists(target) ? "" : ReadBytes(target);
 
-        EXPECT_EQ(files.CopyReplacing(dir + "\\" + c.source, target, made), c.outcome);
+        EXPECT_EQ(Copy(dir + "\\" + c.source, target), c.outcome);
+        EXPECT_FALSE(seen.empty()) << "a failure is reported only for a target that passed its check";
 
         EXPECT_EQ(NamesIn(folder), before);
         if (!older.empty() && held == INVALID_HANDLE_VALUE) {
@@ -184,9 +248,8 @@ TEST_F(WinFiles, PathsPastTheClassicLimit) {
     const FileFacts facts = files.Inspect(source);
     EXPECT_TRUE(facts.exists);
     EXPECT_NE(facts.identity, "");
-    std::string made;
-    ASSERT_EQ(files.CopyReplacing(source, target, made), CopyOutcome::kCopied);
-    EXPECT_EQ(made, files.Inspect(target).identity);
+    ASSERT_EQ(Copy(source, target), CopyOutcome::kCopied);
+    ExpectSameFacts(made, files.Inspect(target));
     EXPECT_TRUE(files.Inspect(target).exists);
     EXPECT_EQ(files.Inspect(target).identity == facts.identity, false);
 }
