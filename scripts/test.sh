@@ -13,10 +13,11 @@
 #                                the labels are core, fuzz, release, wine, x86 and long
 #
 # The three trees share nothing (build/native runs no Wine; build/x64 and build/x86 start sandboxes
-# of their own), so their tests run at the same time, each tree's from the moment it is built
-# (build/x64 first, the longest). Inside a sandbox the tests run one at a time; build/x64 has three
-# (the 64-bit program's end-to-end tests, the 32-bit program's, the forms), run side by side. The
-# time of each phase is printed at the end.
+# of their own), so their tests run at the same time, each part's from the moment what it runs is
+# built: first the x64 tree's 32-bit end-to-end tests (the longest), then the rest of that tree,
+# then the x86 tree, then the native one. Inside a sandbox the tests run one at a time; build/x64
+# has three (the 64-bit program's end-to-end tests, the 32-bit program's, the forms), run side by
+# side. The time of each phase is printed at the end.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -43,24 +44,27 @@ give_up() {
   exit 1
 }
 
-# A tree takes part when one of the labels its tests carry is selected.
-declare -A tree_labels=([native]="core fuzz release" [x64]="wine x86 long" [x86]="wine x86")
+# The tests run in parts, each part's tests from the moment what they run is built: the native
+# tree; the x64 tree's 32-bit end-to-end tests (x64-32: the longest, started as soon as the
+# programs and their test runner are built); the rest of the x64 tree; the x86 tree. A part takes
+# part when one of the labels its tests carry is selected and none that all of them carry is
+# excluded.
+declare -A part_labels=([native]="core fuzz release" [x64-32]="wine x86 long" [x64]="wine long" [x86]="wine x86")
+declare -A part_common=([native]="" [x64-32]="wine x86" [x64]="wine" [x86]="wine x86")
 selected() {
   local label
-  for label in ${tree_labels[$1]}; do
-    { [ -z "$include" ] || [[ $label =~ $include ]]; } || continue
-    # The x86 tree's tests all run 32-bit code: excluding x86 leaves none there.
-    if [ -n "$exclude" ] && { [[ $label =~ $exclude ]] || { [ "$1" = x86 ] && [[ x86 =~ $exclude ]]; }; }; then
-      continue
-    fi
-    return 0
+  if [ -n "$exclude" ]; then
+    for label in ${part_common[$1]}; do [[ ! $label =~ $exclude ]] || return 1; done
+  fi
+  for label in ${part_labels[$1]}; do
+    if [ -z "$include" ] || [[ $label =~ $include ]]; then return 0; fi
   done
   return 1
 }
-trees=()
-for tree in native x64 x86; do selected "$tree" && trees+=("$tree"); done
-[ ${#trees[@]} -gt 0 ] || { echo "no tests carry the labels selected"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
-want() { [[ " ${trees[*]} " == *" $1 "* ]]; }
+parts=()
+for part in native x64-32 x64 x86; do selected "$part" && parts+=("$part"); done
+[ ${#parts[@]} -gt 0 ] || { echo "no tests carry the labels selected"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
+want() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 release=0
 if want native && { [ -z "$include" ] || [[ release =~ $include ]]; } && ! { [ -n "$exclude" ] && [[ release =~ $exclude ]]; }; then
   release=1
@@ -71,25 +75,27 @@ mkdir -p "$logs"
 ctest_args=(--output-on-failure)
 [ -z "$include" ] || ctest_args+=(-L "$include")
 [ -z "$exclude" ] || ctest_args+=(-LE "$exclude")
-# A tree's tests start in the background as soon as that tree is built, into its own log; the
-# log is shown when the tree is done. The x64 tree's tests take longest and mostly wait (for
-# windows, the pacing of the runs, the program's closing), so that tree is built first and the
-# others are built while its tests run.
-declare -A pid_tree=()
+# A part's tests start in the background as soon as what they run is built, into their own
+# log; the log is shown when the part is done. The x64 tree's tests take longest and mostly wait
+# (for windows, the pacing of the runs, the program's closing); of them the 32-bit program's
+# end-to-end tests, under emulation, take longest of all: they start first, and the rest is
+# built while they run.
+declare -A pid_part=()
+# start_tests PART TREE JOBS [CTEST ARGUMENTS...]
 start_tests() {
-  local tree=$1 jobs=1
-  [ "$tree" != x64 ] || jobs=3
+  local part=$1 tree=$2 jobs=$3
+  shift 3
   (
     start=$SECONDS
-    cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest -j "$jobs" "${ctest_args[@]}" >"$root/$logs/$tree.log" 2>&1
-    echo $((SECONDS - start)) >"$root/$logs/$tree.seconds"
+    cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest -j "$jobs" "${ctest_args[@]}" "$@" >"$root/$logs/$part.log" 2>&1
+    echo $((SECONDS - start)) >"$root/$logs/$part.seconds"
   ) &
-  pid_tree[$!]=$tree
+  pid_part[$!]=$part
 }
 # A failed build ends the run: the tests already started go with it.
 stop_tests() {
   local pid
-  for pid in "${!pid_tree[@]}"; do pkill -TERM -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
+  for pid in "${!pid_part[@]}"; do pkill -TERM -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
 }
 trap stop_tests EXIT
 
@@ -97,11 +103,15 @@ total_start=$SECONDS
 begin deps; bash scripts/deps.sh || give_up "installing"; end deps
 # The release tree's settings first: building the x64 tree brings its program up to date, and
 # nothing may configure that tree again once tests run its program.
-if want x64 || want x86; then
+if want x64 || want x64-32 || want x86; then
   bash scripts/configure.sh x86 || give_up "configuring build/x86"
 fi
-if want x64; then
-  begin "build x64"; bash scripts/configure.sh x64 --build all || give_up "build x64"; end "build x64"
+# The programs and the end-to-end tests' runner first (building the runner brings the 32-bit
+# program up to date too), then the rest of the tree.
+x64_configured=()
+if want x64-32; then
+  begin "build x64 e2e"; bash scripts/configure.sh x64 --build e2e_tests || give_up "build x64"; end "build x64 e2e"
+  x64_configured=(--if-new)
 fi
 # The release package is built and checked (icon, version, manifest) whenever the release tests
 # run, before any test starts: the tests then never run a program that is being rebuilt.
@@ -114,33 +124,41 @@ if [ "$release" = 1 ]; then
     packaged=$(git rev-parse HEAD)
   fi
 fi
-want x64 && start_tests x64
+want x64-32 && start_tests x64-32 x64 1 -R '^wine\.x86\.'
+if want x64; then
+  # Configured once a run: its 32-bit tests may be running.
+  begin "build x64"; bash scripts/configure.sh x64 "${x64_configured[@]}" --build all || give_up "build x64"; end "build x64"
+  start_tests x64 x64 2 -E '^wine\.x86\.'
+fi
 if want x86; then
   begin "build x86"
   bash scripts/configure.sh x86 --if-new --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests ||
     give_up "build x86"
   end "build x86"
-  start_tests x86
+  start_tests x86 x86 1
 fi
 if want native; then
   begin "build native"; bash scripts/configure.sh native --build all || give_up "native build"; end "build native"
-  start_tests native
+  start_tests native native 1
 fi
 
 passed=0 failed=0 skipped=0
-while [ ${#pid_tree[@]} -gt 0 ]; do
-  wait -n -p done_pid "${!pid_tree[@]}"
-  tree=${pid_tree[$done_pid]}
-  unset "pid_tree[$done_pid]"
-  log=$logs/$tree.log
-  echo "=== tests in build/$tree"
+while [ ${#pid_part[@]} -gt 0 ]; do
+  wait -n -p done_pid "${!pid_part[@]}"
+  part=${pid_part[$done_pid]}
+  unset "pid_part[$done_pid]"
+  log=$logs/$part.log
+  echo "=== tests: $part"
   cat "$log"
-  phases+=("$(printf '%-22s %5d s' "tests $tree" "$(cat "$logs/$tree.seconds" 2>/dev/null || echo 0)")")
+  phases+=("$(printf '%-22s %5d s' "tests $part" "$(cat "$logs/$part.seconds" 2>/dev/null || echo 0)")")
   # "100% tests passed, 0 tests failed out of 23"; ctest counts a skipped test as passed and
-  # lists it under "The following tests did not run:" as "(Skipped)".
+  # lists it under "The following tests did not run:" as "(Skipped)". A selection that leaves
+  # a part without tests is no failure.
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-  if [ -z "$line" ]; then
-    echo "build/$tree: ctest gave no summary"
+  if [ -z "$line" ] && grep -q '^No tests were found' "$log"; then
+    continue
+  elif [ -z "$line" ]; then
+    echo "$part: ctest gave no summary"
     failed=$((failed + 1))
   else
     fails=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
