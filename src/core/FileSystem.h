@@ -41,10 +41,11 @@ public:
     // Whether anything stands under the name now: a look without the questions of Inspect.
     virtual bool Exists(const std::string& path) = 0;
     // Asked with the target's facts before the copy takes the target's place, and before any
-    // failure is reported: false leaves everything as it was (kRefused). It may be asked twice,
-    // first with the facts of a free name (a file system may learn those from the copy's own
-    // fresh file in the target's folder, cheaper than from the name), then, where the name
-    // turns out taken, with the target as it stands; the last facts it took are the target's.
+    // failure is reported: false leaves everything as it was (kRefused). It may be asked more
+    // than once, first with the facts of a free name (a file system may learn those from the
+    // copy's own fresh file in the target's folder, cheaper than from the name), then, where the
+    // name turns out taken, with the target as it stands; the last facts it took are the
+    // target's.
     using TargetCheck = std::function<bool(const FileFacts& target)>;
     // All or nothing: on kCopied `target` holds a complete copy of `source` (an existing target
     // replaced in one step) and `made` what Inspect would tell of it; otherwise no file was

@@ -275,12 +275,29 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
         error = GetLastError();
     }
     copy.Reset();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
-        // Taken, or refused as a free name: judged as it stands.
-        if (!mayPlace(Inspect(target))) {
+    // Taken, or refused as a free name, or not to be told from its folder: judged as it stands. A
+    // name still free is taken without leave to replace anything, and judged once more where a
+    // file has come under it meanwhile.
+    bool takenAndJudged = false;
+    for (int look = 0; look < 2 && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS); ++look) {
+        const FileFacts standing = Inspect(target);
+        if (!mayPlace(standing)) {
             RemoveTemporary(temporary);
             return CopyOutcome::kRefused;
         }
+        if (standing.exists) {
+            takenAndJudged = true;
+            break;
+        }
+        if (MoveFileExW(temporary.c_str(), destination.c_str(), 0)) {
+            made = Inspect(target);
+            freeFolder_ = folder;
+            return CopyOutcome::kCopied;
+        }
+        error = GetLastError();
+    }
+    // Only a target judged as it stands is replaced.
+    if (takenAndJudged) {
         // CopyFileW would refuse a read-only target; MoveFileExW under Wine replaces it.
         const DWORD attributes = GetFileAttributesW(destination.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {

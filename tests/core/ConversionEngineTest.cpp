@@ -553,8 +553,11 @@ TEST(BatchRules, NoFileIsLost) {
          {d + "a.txt", d + "b.doc"}, {d + "a.txt", d + "b.doc"}, {d + "b.doc"}, "Bak",
          {FakeFileSystem::Key(d + "a.txt")}},
     };
+    // Each case twice: the target judged before the copy, and as a real system judges it, after
+    // the copy and as a free name first.
+    for (const bool freeFirst : {false, true}) {
     for (const BatchCase& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + (freeFirst ? std::string(" (judged as a free name first)") : std::string()));
         ConversionState state;
         state.MaskName1 = c.ext;
         state.ApplySelectedSlot();
@@ -562,6 +565,7 @@ TEST(BatchRules, NoFileIsLost) {
         FakeFileSystem files;
         ConversionEngine engine{state, host, files};
         files.log = &host.log;
+        files.asksFreeFirst = freeFirst;
         c.setUp(files, host);
         const FakeFileSystem before = files;
 
@@ -574,6 +578,7 @@ TEST(BatchRules, NoFileIsLost) {
         EXPECT_EQ(copied, c.copied);
         EXPECT_EQ(files.recycled, c.recycled.empty() ? std::vector<Paths>{} : std::vector<Paths>{c.recycled});
         EXPECT_EQ(BrokenPromise(before, files, c.batch, c.ext, c.byTheTest), "");
+    }
     }
 }
 

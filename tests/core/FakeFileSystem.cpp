@@ -130,11 +130,13 @@ std::string FakeFileSystem::Bytes(const std::string& path) const {
     return found == entries.end() ? "<missing>" : nodes.at(found->second.file).bytes;
 }
 
-FileFacts FakeFileSystem::Inspect(const std::string& path) {
+FileFacts FakeFileSystem::Inspect(const std::string& path) { return Facts(path, false); }
+
+FileFacts FakeFileSystem::Facts(const std::string& path, bool asIfMissing) const {
     FileFacts facts;
     facts.fullPathKey = keyMissesFolds ? Resolve(path) : Key(path);
     const std::string located = Locate(path);
-    const auto found = entries.find(located);
+    const auto found = asIfMissing ? entries.end() : entries.find(located);
     const bool unidentified = unidentifiedNames.count(Key(path)) != 0;
     bool shared = false;
     for (const std::string& share : shares_) {
@@ -162,19 +164,44 @@ FileFacts FakeFileSystem::Inspect(const std::string& path) {
     return facts;
 }
 
-CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target,
-                                          const TargetCheck& mayPlace, FileFacts& made) {
-    // The target as an inspection finds it, judged before anything is written.
-    const FileFacts before = Inspect(target);
-    if (!mayPlace(before)) return CopyOutcome::kRefused;
-    if (log) log->push_back("copy " + source + " > " + target);
-    copies[target] = source;
+CopyOutcome FakeFileSystem::ReadSource(const std::string& source) {
     if (beforeCopy) beforeCopy(source);
     const auto from = entries.find(Locate(source));
     if (from == entries.end() || nodes.at(from->second.file).folder) return CopyOutcome::kFailed;
+    if (inUse.count(Locate(source))) return CopyOutcome::kInUse;
+    return CopyOutcome::kCopied;
+}
+
+CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target,
+                                          const TargetCheck& mayPlace, FileFacts& made) {
+    FileFacts before;
+    CopyOutcome read = CopyOutcome::kCopied;
+    if (!asksFreeFirst) {
+        // The target as an inspection finds it, judged before anything is written.
+        before = Inspect(target);
+        if (!mayPlace(before)) return CopyOutcome::kRefused;
+        if (log) log->push_back("copy " + source + " > " + target);
+        copies[target] = source;
+        read = ReadSource(source);
+    } else {
+        read = ReadSource(source);
+        if (read == CopyOutcome::kCopied && failingTargets.count(Locate(target))) read = CopyOutcome::kFailed;
+        const FileFacts free = Facts(target, true);
+        const bool taken = entries.count(Locate(target)) != 0;
+        if (read == CopyOutcome::kCopied && !free.finalPathKey.empty() && mayPlace(free) && !taken) {
+            before = free;
+        } else {
+            before = Inspect(target);
+            if (!mayPlace(before)) return CopyOutcome::kRefused;
+        }
+        if (log) log->push_back("copy " + source + " > " + target);
+        copies[target] = source;
+    }
+    if (read != CopyOutcome::kCopied) return read;
+    const auto from = entries.find(Locate(source));
     const auto to = entries.find(Locate(target));
     if (to != entries.end() && nodes.at(to->second.file).folder) return CopyOutcome::kFailed;
-    if (inUse.count(Locate(source)) || inUse.count(Locate(target))) return CopyOutcome::kInUse;
+    if (inUse.count(Locate(target))) return CopyOutcome::kInUse;
     if (to != entries.end() && readOnlyTargets.count(Locate(target))) return CopyOutcome::kTargetReadOnly;
     if (failingTargets.count(Locate(target))) return CopyOutcome::kFailed;
     const std::string bytes = nodes.at(from->second.file).bytes;

@@ -77,8 +77,16 @@ public:
     // By Key, not followed through aliases: names through which Inspect gives neither, as a
     // share's name for a file that is also reached by a local one.
     std::set<std::string> unidentifiedNames;
+    // CopyReplacing then judges the target as a real system does: it copies first, asks with the
+    // facts the name would have if it were free, and only where the name turns out taken, or
+    // that answer was no, with the target as it stands.
+    bool asksFreeFirst = false;
 
 private:
+    // Inspect's facts; with `asIfMissing`, those the name would have if nothing stood there.
+    FileFacts Facts(const std::string& path, bool asIfMissing) const;
+    // The part of a copy that reads the source: kCopied where it could go on.
+    CopyOutcome ReadSource(const std::string& source);
     // The located key with the path's own spelling after the folder it reaches.
     std::string LocateUnfolded(const std::string& path) const;
     // `spelled` (lined up with `key`) with a leading folder alias replaced by its folder.

@@ -220,9 +220,12 @@ TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
         c.setUp(target);
         const std::set<std::string> before = NamesIn(folder);
         const std::string older = wt::IsDirectory(target) || !Exists(target) ? "" : ReadBytes(target);
+        const FileFacts standing = files.Inspect(target);
 
         EXPECT_EQ(Copy(dir + "\\" + c.source, target), c.outcome);
-        EXPECT_FALSE(seen.empty()) << "a failure is reported only for a target that passed its check";
+        // A failure is reported only for a target that passed its check, as it stands.
+        ASSERT_FALSE(seen.empty());
+        if (standing.exists) ExpectSameFacts(seen.back(), standing);
 
         EXPECT_EQ(NamesIn(folder), before);
         if (!older.empty() && held == INVALID_HANDLE_VALUE) {
@@ -248,7 +251,10 @@ TEST_F(WinFiles, PathsPastTheClassicLimit) {
     const FileFacts facts = files.Inspect(source);
     EXPECT_TRUE(facts.exists);
     EXPECT_NE(facts.identity, "");
+    const FileFacts free = files.Inspect(target);
     ASSERT_EQ(Copy(source, target), CopyOutcome::kCopied);
+    ASSERT_EQ(seen.size(), 1u);
+    ExpectSameFacts(seen.back(), free);
     ExpectSameFacts(made, files.Inspect(target));
     EXPECT_TRUE(files.Inspect(target).exists);
     EXPECT_EQ(files.Inspect(target).identity == facts.identity, false);
