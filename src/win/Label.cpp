@@ -59,14 +59,16 @@ void Label::Command(WORD notification) {
 void Label::FitToText() {
     if (!autoSize_) return;
     const std::wstring text = Wide(Text());
-    const HDC dc = GetDC(Handle());
+    // Measured on a memory DC of the screen, which the label's own DC draws like: getting and
+    // releasing a window's DC are round trips to the wineserver, twice a file in a run.
+    const HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, font_);
     SIZE size{};
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
+    DeleteDC(dc);
     Bounds b = GetBounds();
     // A run shows name after name of one width: the new text's own repaint is all it needs
     // (moving the window too cost a run half a millisecond a file under Wine).
