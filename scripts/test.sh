@@ -44,13 +44,14 @@ give_up() {
   exit 1
 }
 
-# The tests run in parts, each part's tests from the moment what they run is built: the native
-# tree; the x64 tree's 32-bit end-to-end tests (x64-32: the longest, started as soon as the
-# programs and their test runner are built); the rest of the x64 tree; the x86 tree. A part takes
-# part when one of the labels its tests carry is selected and none that all of them carry is
-# excluded.
-declare -A part_labels=([native]="core fuzz release" [x64-32]="wine x86 long" [x64]="wine long" [x86]="wine x86")
-declare -A part_common=([native]="" [x64-32]="wine x86" [x64]="wine" [x86]="wine x86")
+# The tests run in parts, each from the moment what it runs is built: the x64 tree's 32-bit
+# end-to-end tests (x64-32: the longest) and its 64-bit ones with the relay (x64-e2e), both as
+# soon as the programs and their runners are built; the rest of the x64 tree, the forms (x64);
+# the x86 tree; the native tree. A part takes part when one of the labels its tests carry is
+# selected and none that all of them carry is excluded.
+declare -A part_labels=([native]="core fuzz release" [x64-32]="wine x86 long" [x64-e2e]="wine long" [x64]="wine"
+                        [x86]="wine x86")
+declare -A part_common=([native]="" [x64-32]="wine x86" [x64-e2e]="wine" [x64]="wine" [x86]="wine x86")
 selected() {
   local label
   if [ -n "$exclude" ]; then
@@ -62,7 +63,7 @@ selected() {
   return 1
 }
 parts=()
-for part in native x64-32 x64 x86; do selected "$part" && parts+=("$part"); done
+for part in native x64-32 x64-e2e x64 x86; do selected "$part" && parts+=("$part"); done
 [ ${#parts[@]} -gt 0 ] || { echo "no tests carry the labels selected"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 want() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 release=0
@@ -76,10 +77,9 @@ ctest_args=(--output-on-failure)
 [ -z "$include" ] || ctest_args+=(-L "$include")
 [ -z "$exclude" ] || ctest_args+=(-LE "$exclude")
 # A part's tests start in the background as soon as what they run is built, into their own
-# log; the log is shown when the part is done. The x64 tree's tests take longest and mostly wait
-# (for windows, the pacing of the runs, the program's closing); of them the 32-bit program's
-# end-to-end tests, under emulation, take longest of all: they start first, and the rest is
-# built while they run.
+# log; the log is shown when the part is done. The machine's two cores are busy all along (the
+# 32-bit code runs under emulation): the longest parts start first, and each sandbox is one part
+# or one ctest job, so that the last minutes are not left to one sandbox.
 declare -A pid_part=()
 # start_tests PART TREE JOBS [CTEST ARGUMENTS...]
 start_tests() {
@@ -103,14 +103,16 @@ total_start=$SECONDS
 begin deps; bash scripts/deps.sh || give_up "installing"; end deps
 # The release tree's settings first: building the x64 tree brings its program up to date, and
 # nothing may configure that tree again once tests run its program.
-if want x64 || want x64-32 || want x86; then
+if want x64 || want x64-32 || want x64-e2e || want x86; then
   bash scripts/configure.sh x86 || give_up "configuring build/x86"
 fi
-# The programs and the end-to-end tests' runner first (building the runner brings the 32-bit
-# program up to date too), then the rest of the tree.
+# The programs and the end-to-end tests' runners first (building them brings the 32-bit program
+# up to date too), then the rest of the tree.
 x64_configured=()
-if want x64-32; then
-  begin "build x64 e2e"; bash scripts/configure.sh x64 --build e2e_tests || give_up "build x64"; end "build x64 e2e"
+if want x64-32 || want x64-e2e; then
+  begin "build x64 e2e"
+  bash scripts/configure.sh x64 --build e2e_tests e2e_cp65001_tests DialogRelay || give_up "build x64"
+  end "build x64 e2e"
   x64_configured=(--if-new)
 fi
 # The release package is built and checked (icon, version, manifest) whenever the release tests
@@ -124,22 +126,25 @@ if [ "$release" = 1 ]; then
     packaged=$(git rev-parse HEAD)
   fi
 fi
+end_to_end='^wine\.(e2e|relay|sandbox)'
 want x64-32 && start_tests x64-32 x64 1 -R '^wine\.x86\.'
+want x64-e2e && start_tests x64-e2e x64 1 -R "$end_to_end"
 if want x64; then
-  # Configured once a run: its 32-bit tests may be running.
+  # Configured once a run: its end-to-end tests may be running.
   begin "build x64"; bash scripts/configure.sh x64 "${x64_configured[@]}" --build all || give_up "build x64"; end "build x64"
-  start_tests x64 x64 2 -E '^wine\.x86\.'
+  start_tests x64 x64 1 -E "^wine\\.x86\\.|$end_to_end"
 fi
 if want x86; then
   begin "build x86"
   bash scripts/configure.sh x86 --if-new --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests ||
     give_up "build x86"
   end "build x86"
-  start_tests x86 x86 1
+  start_tests x86 x86 2
 fi
 if want native; then
   begin "build native"; bash scripts/configure.sh native --build all || give_up "native build"; end "build native"
-  start_tests native native 1
+  # Its tests share nothing but the release package, which a fixture orders.
+  start_tests native native 2
 fi
 
 passed=0 failed=0 skipped=0
