@@ -13,11 +13,11 @@
 #                                the labels are core, fuzz, release, wine, x86 and long
 #
 # The three trees share nothing (build/native runs no Wine; build/x64 and build/x86 start sandboxes
-# of their own), so their tests run at the same time, each part's from the moment what it runs is
-# built: first the x64 tree's 32-bit end-to-end tests (the longest), then the rest of that tree,
-# then the x86 tree, then the native one. Inside a sandbox the tests run one at a time; build/x64
-# has three (the 64-bit program's end-to-end tests, the 32-bit program's, the forms), run side by
-# side. The time of each phase is printed at the end.
+# of their own), so their tests run at the same time, in parts, each from the moment what it runs
+# is built: first the x64 tree's end-to-end tests (the 32-bit program's, the longest, and the
+# 64-bit one's), then its forms, then the x86 tree, then the native one. Inside a sandbox the
+# tests run one at a time; build/x64 has three sandboxes, build/x86 two, all run side by side. The
+# time of each phase is printed at the end.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
