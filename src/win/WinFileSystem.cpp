@@ -238,9 +238,8 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
         return failed(Failure(error));
     }
 
-    // The copy tells who it is (its move keeps that) and, being in the target's folder, where a
-    // free target resolves to: asked of the fresh name, which is found without a scan of the
-    // folder, unlike the target's free name.
+    // The copy, being in the target's folder, tells where a free target resolves to: asked of
+    // the fresh name, which is found without a scan of the folder, unlike the target's free name.
     FileFacts free;
     free.fullPathKey = Utf8(Folded(to));
     made = FileFacts{};
@@ -248,7 +247,6 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (copy) {
-        made.identity = Identity(copy.Get(), temporary);
         const std::string copyKey = FinalPathKey(copy.Get());
         const std::size_t cut = copyKey.rfind('\\');
         if (cut != std::string::npos) free.finalPathKey = copyKey.substr(0, cut + 1) + Utf8(Folded(to.substr(slash + 1)));
@@ -261,9 +259,13 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
         bool moved = false;
         if (!ntTarget.empty()) {
             moved = RenameOpenFile(copy.Get(), ntTarget);
+            // Who the copy is, asked once it has its name: a FAT volume numbers a file by where
+            // its name stands.
+            if (moved) made.identity = Identity(copy.Get(), destination);
         } else {
             copy.Reset();
             moved = MoveFileExW(temporary.c_str(), destination.c_str(), 0);
+            if (moved) made.identity = Inspect(target).identity;
         }
         if (moved) {
             made.exists = true;
