@@ -53,10 +53,10 @@ void RemoveTemporary(const std::wstring& path) {
 
 namespace {
 
-// Attributes only: a file open elsewhere without sharing still tells who it is. A link or a
-// junction is followed to what it reaches; a folder opens as well.
-UniqueHandle OpenForAttributes(const std::wstring& path) {
-    return UniqueHandle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+// Attributes only (and `more`, where asked): a file open elsewhere without sharing still tells
+// who it is. A link or a junction is followed to what it reaches; a folder opens as well.
+UniqueHandle OpenForAttributes(const std::wstring& path, DWORD more = 0) {
+    return UniqueHandle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | more,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
@@ -243,9 +243,7 @@ CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::s
     FileFacts free;
     free.fullPathKey = Utf8(Folded(to));
     made = FileFacts{};
-    UniqueHandle copy(CreateFileW(temporary.c_str(), FILE_READ_ATTRIBUTES | DELETE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    UniqueHandle copy = OpenForAttributes(temporary, DELETE);
     if (copy) {
         const std::string copyKey = FinalPathKey(copy.Get());
         const std::size_t cut = copyKey.rfind('\\');
