@@ -1,5 +1,7 @@
 #include "ConversionEngine.h"
 
+#include <algorithm>
+
 #include "CommandLine.h"
 #include "FilePath.h"
 
@@ -139,53 +141,49 @@ void ConversionEngine::RunJob(const Job& job) {
     host_.RequestClose();
 }
 
-void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
-    runExt_ = state_.MaskExt;
-    runReplaces_ = state_.CopyType == ConversionState::kReplace;
-    runExtStaysInFolder_ = StaysInFolder(runExt_);
-    named_.clear();
-    handled_.clear();
-    written_.clear();
-    own_.clear();
-    namedUnknown_ = false;
-    writtenUnknown_ = false;
-    converted_ = 0;
-    skipped_.clear();
+ConversionEngine::Batch::Batch(const ConversionState& state)
+    : ext(state.MaskExt), replaces(state.CopyType == ConversionState::kReplace), extStaysInFolder(StaysInFolder(ext)) {}
 
+void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
+    Batch batch(state_);
     host_.ShowBusy(true);
+    const std::vector<FileFacts> facts = InspectNamed(batch, paths);
+    const int named = static_cast<int>(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty(); }));
+    state_.DeleteList.clear();
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        state_.CurrentFile = paths[n];
+        ChangeExt(batch, paths[n], facts[n]);
+    }
+    if (batch.replaces) DeleteFiles();
+    host_.Wait(pacing_.afterRun);
+    host_.ShowProgress(std::string());
+    host_.ShowBusy(false);
+    if (!batch.skipped.empty()) host_.ReportSkips(batch.converted, named, batch.skipped);
+}
+
+std::vector<FileFacts> ConversionEngine::InspectNamed(Batch& batch, const std::vector<std::string>& paths) {
     for (const std::string& own : ownFiles_) {
-        for (std::string& key : SamenessKeys(files_.Inspect(own))) own_.insert(std::move(key));
+        for (std::string& key : SamenessKeys(files_.Inspect(own))) batch.own.insert(std::move(key));
     }
     // Each named file is inspected once, here; its turn only looks whether it is still there
     // (under Wine each inspection costs several calls to the wineserver).
-    int named = 0;
     std::vector<FileFacts> facts(paths.size());
     for (std::size_t n = 0; n < paths.size(); ++n) {
         if (paths[n].empty()) continue;
-        ++named;
         // A name the Win32 rules rewrite is never converted, but what it reaches (the look-alike
         // the user may have meant) counts as named, so that no other copy overwrites it.
         facts[n] = files_.Inspect(paths[n]);
         if (!facts[n].exists || facts[n].folder) continue;
-        namedUnknown_ = namedUnknown_ || !Identified(facts[n]);
-        for (std::string& key : SamenessKeys(facts[n])) named_.insert(std::move(key));
+        batch.namedUnknown = batch.namedUnknown || !Identified(facts[n]);
+        for (std::string& key : SamenessKeys(facts[n])) batch.named.insert(std::move(key));
     }
-    state_.DeleteList.clear();
-    for (std::size_t n = 0; n < paths.size(); ++n) {
-        state_.CurrentFile = paths[n];
-        ChangeExt(paths[n], facts[n]);
-    }
-    if (runReplaces_) DeleteFiles();
-    host_.Wait(pacing_.afterRun);
-    host_.ShowProgress(std::string());
-    host_.ShowBusy(false);
-    if (!skipped_.empty()) host_.ReportSkips(converted_, named, skipped_);
+    return facts;
 }
 
-void ConversionEngine::ChangeExt(const std::string& path, FileFacts source) {
+void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFacts source) {
     if (path.empty()) return;
     // Never read, copied or recycled: any call would reach the look-alike.
-    if (NameNotExact(path)) return Skip(path, SkipReason::kNameNotExact);
+    if (NameNotExact(path)) return Skip(batch, path, SkipReason::kNameNotExact);
     // A file gone since the batch began is not copied; one that has come is inspected now.
     bool came = false;
     if (source.exists && !files_.Exists(path)) {
@@ -194,78 +192,78 @@ void ConversionEngine::ChangeExt(const std::string& path, FileFacts source) {
         source = files_.Inspect(path);
         came = source.exists;
     }
-    if (!source.exists) return Skip(path, SkipReason::kMissing);
-    if (source.folder) return Skip(path, SkipReason::kFolder);
-    if (!runExtStaysInFolder_) return Skip(path, SkipReason::kExtensionRefused);
+    if (!source.exists) return Skip(batch, path, SkipReason::kMissing);
+    if (source.folder) return Skip(batch, path, SkipReason::kFolder);
+    if (!batch.extStaysInFolder) return Skip(batch, path, SkipReason::kExtensionRefused);
     host_.ShowProgress(path);
     host_.ProcessMessages();
     host_.Wait(pacing_.beforeEachFile);
 
-    const std::string target = ChangeFileExt(path, runExt_);
+    const std::string target = ChangeFileExt(path, batch.ext);
     const std::vector<std::string> sourceKeys = SamenessKeys(source);
     // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere: a file
     // named twice (a short name beside its long name, a hard link beside its file), handled
     // once; a copy made by this batch, taken as a source.
-    const bool sourceSame = AnyIn(sourceKeys, handled_) || AnyIn(sourceKeys, written_);
+    const bool sourceSame = AnyIn(sourceKeys, batch.handled) || AnyIn(sourceKeys, batch.written);
     // Where the file system cannot say which file a name reaches, a source to be recycled may
     // be a copy this batch made, and so may a file that came during the batch (named by a
     // spelling, a folder alias, that only an identity or a resolved path would tie to the copy):
     // maybe the same counts as the same.
-    const bool sourceUnknown = (runReplaces_ && !Identified(source)) ||
-                               (came && !written_.empty() && (!Identified(source) || writtenUnknown_));
-    handled_.insert(sourceKeys.begin(), sourceKeys.end());
-    if (sourceSame) Skip(path, SkipReason::kSameFile);
-    // Skipped whatever the target: it is only looked at for the reason.
-    else if (sourceUnknown) Skip(path, *Refusal(sourceKeys, true, files_.Inspect(target)));
-    else Copy(path, target, sourceKeys);
+    const bool sourceUnknown =
+        (batch.replaces && !Identified(source)) ||
+        (came && !batch.written.empty() && (!Identified(source) || batch.writtenUnknown));
+    batch.handled.insert(sourceKeys.begin(), sourceKeys.end());
+    std::optional<SkipReason> refusal;
+    if (sourceSame) refusal = SkipReason::kSameFile;
+    // A target that the batch's own facts refuse (another named file, a copy of this batch, the
+    // program's own files, the source itself) is refused before anything is copied: with a
+    // large file that is minutes of disk work and its size in room for nothing.
+    else refusal = Refusal(batch, sourceKeys, sourceUnknown, files_.Inspect(target));
+    if (refusal) Skip(batch, path, *refusal);
+    else Copy(batch, path, target, sourceKeys);
     host_.ProcessMessages();
 }
 
-std::optional<SkipReason> ConversionEngine::Refusal(const std::vector<std::string>& sourceKeys, bool sourceUnknown,
-                                                    const FileFacts& target) const {
+std::optional<SkipReason> ConversionEngine::Refusal(const Batch& batch, const std::vector<std::string>& sourceKeys,
+                                                    bool sourceUnknown, const FileFacts& target) {
     const std::vector<std::string> targetKeys = SamenessKeys(target);
     // a file copied onto itself; a second source whose copy would overwrite the first one's; a
     // named file that another source's copy would overwrite.
-    if (Shares(sourceKeys, targetKeys) || AnyIn(targetKeys, written_) || AnyIn(targetKeys, named_)) {
+    if (Shares(sourceKeys, targetKeys) || AnyIn(targetKeys, batch.written) || AnyIn(targetKeys, batch.named)) {
         return SkipReason::kSameFile;
     }
     // The program would write its settings over the copy, or the copy over the program.
-    if (AnyIn(targetKeys, own_)) return SkipReason::kOwnFile;
+    if (AnyIn(targetKeys, batch.own)) return SkipReason::kOwnFile;
     // An existing target that the file system cannot identify may be any named file or any copy
     // this batch made.
-    if (sourceUnknown || (target.exists && (!Identified(target) || namedUnknown_ || writtenUnknown_))) {
+    if (sourceUnknown || (target.exists && (!Identified(target) || batch.namedUnknown || batch.writtenUnknown))) {
         return SkipReason::kSamenessUnknown;
     }
     return std::nullopt;
 }
 
-void ConversionEngine::Copy(const std::string& path, const std::string& target,
+void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::string& target,
                             const std::vector<std::string>& sourceKeys) {
-    // The target is judged as the copy finds it, right before the copy takes its place.
-    std::optional<SkipReason> refusal;
-    FileFacts before;
-    const auto mayPlace = [&](const FileFacts& facts) {
-        before = facts;
-        refusal = Refusal(sourceKeys, false, facts);
-        return !refusal;
-    };
-    FileFacts made;
-    switch (files_.CopyReplacing(path, target, mayPlace, made)) {
+    // The target is judged once more as the copy finds it, right before the copy takes its place:
+    // it may have changed while the copy was made.
+    const auto mayPlace = [&](const FileFacts& facts) { return !Refusal(batch, sourceKeys, false, facts); };
+    const FileSystem::CopyResult result = files_.CopyReplacing(path, target, mayPlace);
+    switch (result.outcome) {
         case CopyOutcome::kCopied: break;
-        case CopyOutcome::kRefused: return Skip(path, *refusal);
-        case CopyOutcome::kTargetReadOnly: return Skip(path, SkipReason::kTargetReadOnly);
-        case CopyOutcome::kInUse: return Skip(path, SkipReason::kInUse);
-        case CopyOutcome::kFailed: return Skip(path, SkipReason::kCopyFailed);
+        case CopyOutcome::kRefused:
+            return Skip(batch, path, Refusal(batch, sourceKeys, false, result.judged).value_or(SkipReason::kCopyFailed));
+        case CopyOutcome::kTargetReadOnly: return Skip(batch, path, SkipReason::kTargetReadOnly);
+        case CopyOutcome::kInUse: return Skip(batch, path, SkipReason::kInUse);
+        case CopyOutcome::kFailed: return Skip(batch, path, SkipReason::kCopyFailed);
     }
     // The copy is a new file: its identity is known only now, and it is what ties the copy to a
     // name that resolves elsewhere (a share's name for a local folder). A name that was taken may
     // have been a link, which the copy replaced: both its keys before and the copy's count.
-    writtenUnknown_ = writtenUnknown_ || (!Identified(before) && !Identified(made));
-    std::vector<std::string> targetKeys = SamenessKeys(before);
-    for (std::string& key : SamenessKeys(made)) targetKeys.push_back(std::move(key));
-    written_.insert(targetKeys.begin(), targetKeys.end());
-    ++converted_;
-    if (runReplaces_) state_.DeleteList.push_back(path);
+    batch.writtenUnknown = batch.writtenUnknown || (!Identified(result.judged) && !Identified(result.made));
+    for (std::string& key : SamenessKeys(result.judged)) batch.written.insert(std::move(key));
+    for (std::string& key : SamenessKeys(result.made)) batch.written.insert(std::move(key));
+    ++batch.converted;
+    if (batch.replaces) state_.DeleteList.push_back(path);
 }
 
 void ConversionEngine::DeleteFiles() {

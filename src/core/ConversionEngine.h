@@ -102,15 +102,35 @@ private:
         bool handedOver = false;
     };
 
+    // What one batch holds to: made fresh for each, fixed or gathered as it goes.
+    struct Batch {
+        explicit Batch(const ConversionState& state);
+        std::string ext;
+        bool replaces;
+        bool extStaysInFolder;
+        // Sameness keys (see ConversionEngine.cpp) of the files the batch names, of the sources
+        // whose turn has come, of the targets written and of the program's own files.
+        std::set<std::string> named, handled, written, own;
+        // A named file, or a copy this batch made, that the file system could not identify: any
+        // existing target may be it.
+        bool namedUnknown = false;
+        bool writtenUnknown = false;
+        int converted = 0;
+        std::vector<SkippedFile> skipped;
+    };
+
     void Submit(Job job);
     void RunJob(const Job& job);
     void ConvertBatch(const std::vector<std::string>& paths);
-    void ChangeExt(const std::string& path, FileFacts source);
-    // Why no copy may take `target`'s place, if none may.
-    std::optional<SkipReason> Refusal(const std::vector<std::string>& sourceKeys, bool sourceUnknown,
-                                      const FileFacts& target) const;
-    void Copy(const std::string& path, const std::string& target, const std::vector<std::string>& sourceKeys);
-    void Skip(const std::string& path, SkipReason reason) { skipped_.push_back({path, reason}); }
+    // The named files' facts, each inspected once; gathers the batch's named and own keys.
+    std::vector<FileFacts> InspectNamed(Batch& batch, const std::vector<std::string>& paths);
+    void ChangeExt(Batch& batch, const std::string& path, FileFacts source);
+    // Why no copy may take `target`'s place, if none may: by the batch's own facts alone.
+    static std::optional<SkipReason> Refusal(const Batch& batch, const std::vector<std::string>& sourceKeys,
+                                             bool sourceUnknown, const FileFacts& target);
+    void Copy(Batch& batch, const std::string& path, const std::string& target,
+              const std::vector<std::string>& sourceKeys);
+    static void Skip(Batch& batch, const std::string& path, SkipReason reason) { batch.skipped.push_back({path, reason}); }
     void DeleteFiles();
     void RunPending();
 
@@ -122,18 +142,4 @@ private:
     bool closing_ = false;
     std::deque<Job> pending_;
     std::vector<std::string> ownFiles_;
-
-    // Fixed at the start of a batch.
-    std::string runExt_;
-    bool runReplaces_ = false;
-    bool runExtStaysInFolder_ = true;
-    // Sameness keys (see ConversionEngine.cpp) of the files the batch names, of the sources
-    // whose turn has come, of the targets written and of the program's own files.
-    std::set<std::string> named_, handled_, written_, own_;
-    // A named file, or a copy this batch made, that the file system could not identify: any
-    // existing target may be it.
-    bool namedUnknown_ = false;
-    bool writtenUnknown_ = false;
-    int converted_ = 0;
-    std::vector<SkippedFile> skipped_;
 };

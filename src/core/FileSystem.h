@@ -40,18 +40,26 @@ public:
     virtual FileFacts Inspect(const std::string& path) = 0;
     // Whether anything stands under the name now: a look without the questions of Inspect.
     virtual bool Exists(const std::string& path) = 0;
-    // Asked with the target's facts before the copy takes the target's place, and before any
-    // failure is reported: false leaves everything as it was (kRefused). It may be asked more
-    // than once, first with the facts of a free name (a file system may learn those from the
-    // copy's own fresh file in the target's folder, cheaper than from the name), then, where the
-    // name turns out taken, with the target as it stands; the last facts it took are the
-    // target's.
+    // Whether a copy may take the place of a target with these facts: a pure judgement,
+    // asked as the copy finds the target right before it takes its place, and before any
+    // failure is reported; false leaves everything as it was (kRefused). A copy may ask it with
+    // the facts of a free name (which a file system may learn from the copy's own fresh file in
+    // the target's folder, cheaper than from the name), then, where the name turns out taken,
+    // with the target as it stands.
     using TargetCheck = std::function<bool(const FileFacts& target)>;
+    struct CopyResult {
+        CopyOutcome outcome = CopyOutcome::kFailed;
+        // The facts the check last judged the target by (none where it was never asked): on
+        // kRefused those it said no to, on kCopied those it let the copy replace.
+        FileFacts judged;
+        // On kCopied, what Inspect would tell of the copy under the target's name.
+        FileFacts made;
+    };
     // All or nothing: on kCopied `target` holds a complete copy of `source` (an existing target
-    // replaced in one step) and `made` what Inspect would tell of it; otherwise no file was
-    // created and an existing target keeps its bytes.
-    virtual CopyOutcome CopyReplacing(const std::string& source, const std::string& target,
-                                      const TargetCheck& mayPlace, FileFacts& made) = 0;
+    // replaced in one step); otherwise no file was created and an existing target keeps its
+    // bytes.
+    virtual CopyResult CopyReplacing(const std::string& source, const std::string& target,
+                                     const TargetCheck& mayPlace) = 0;
     // One undoable shell deletion of all of `paths` (never empty); the shell asks the user.
     virtual void Recycle(const std::vector<std::string>& paths) = 0;
 };

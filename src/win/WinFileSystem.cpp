@@ -192,8 +192,19 @@ CopyOutcome Failure(DWORD error) {
 
 }  // namespace
 
-CopyOutcome WinFileSystem::CopyReplacing(const std::string& source, const std::string& target,
-                                         const TargetCheck& mayPlace, FileFacts& made) {
+FileSystem::CopyResult WinFileSystem::CopyReplacing(const std::string& source, const std::string& target,
+                                                   const TargetCheck& mayPlace) {
+    CopyResult result;
+    const auto judge = [&](const FileFacts& facts) {
+        result.judged = facts;
+        return mayPlace(facts);
+    };
+    result.outcome = CopyPlacing(source, target, judge, result.made);
+    return result;
+}
+
+CopyOutcome WinFileSystem::CopyPlacing(const std::string& source, const std::string& target,
+                                       const TargetCheck& mayPlace, FileFacts& made) {
     // A failure found before the target was judged is reported only where the target passes.
     const auto failed = [&](CopyOutcome outcome) { return mayPlace(Inspect(target)) ? outcome : CopyOutcome::kRefused; };
     const std::wstring from = FullPath(Wide(source)), to = FullPath(Wide(target));

@@ -22,12 +22,13 @@ public:
     // Copies to a fresh name in the target's folder, then puts that in the target's place in
     // one step; on any failure or refusal the fresh file is removed again. A free target is
     // judged by what the fresh file tells of its folder.
-    CopyOutcome CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace,
-                              FileFacts& made) override;
+    CopyResult CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace) override;
     // The shell reports a refusal or a failure itself.
     void Recycle(const std::vector<std::string>& paths) override;
 
 private:
+    CopyOutcome CopyPlacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace,
+                            FileFacts& made);
     // Volume and file id of the open `file` (`path` names it); empty where the system cannot
     // tell.
     std::string Identity(HANDLE file, const std::wstring& path);

@@ -343,6 +343,23 @@ TEST_F(Engine, EachSkipCarriesTheRuleThatMadeIt) {
     }
 }
 
+TEST_F(Engine, ATargetThatChangesWhileTheCopyIsMadeIsJudgedAsItStands) {
+    // Free when the batch looked, a second name of another named file by the time the copy
+    // takes its place: refused then, for the reason the facts the copy judged by give.
+    files.AddFile("C:\\d\\b.doc", "b");
+    files.asksFreeFirst = true;
+    files.beforeCopy = [this](const std::string& source) {
+        if (source == "C:\\d\\a.txt") files.AddLink("C:\\d\\b.doc", "C:\\d\\a.Bak");
+    };
+    engine.RunDrop({"C:\\d\\b.doc", "C:\\d\\a.txt"});
+    ASSERT_EQ(host.reports.size(), 1u);
+    ASSERT_EQ(host.reports[0].size(), 1u);
+    EXPECT_EQ(host.reports[0][0].path, "C:\\d\\a.txt");
+    EXPECT_EQ(host.reports[0][0].reason, SkipReason::kSameFile);
+    EXPECT_EQ(files.Bytes("C:\\d\\a.Bak"), "b");
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\b.doc"}}));
+}
+
 // The rules that keep a batch from losing a file, on names as the system hands them over
 // (UTF-8). After every case the batch's promise is checked as well.
 struct BatchCase {
@@ -576,6 +593,8 @@ TEST(BatchRules, NoFileIsLost) {
             if (line.rfind("copy ", 0) == 0) copied.push_back(line.substr(5, line.find(" > ") - 5));
         }
         EXPECT_EQ(copied, c.copied);
+        // A target the batch's own facts refuse starts no copy: not even a temporary is written.
+        EXPECT_EQ(files.started, c.copied) << "a copy begun for a target the batch refuses";
         EXPECT_EQ(files.recycled, c.recycled.empty() ? std::vector<Paths>{} : std::vector<Paths>{c.recycled});
         EXPECT_EQ(BrokenPromise(before, files, c.batch, c.ext, c.byTheTest), "");
     }

@@ -165,6 +165,8 @@ FileFacts FakeFileSystem::Facts(const std::string& path, bool asIfMissing) const
 }
 
 CopyOutcome FakeFileSystem::ReadSource(const std::string& source) {
+    // Where a real system would make its temporary copy in the target's folder.
+    started.push_back(source);
     if (beforeCopy) beforeCopy(source);
     const auto from = entries.find(Locate(source));
     if (from == entries.end() || nodes.at(from->second.file).folder) return CopyOutcome::kFailed;
@@ -172,14 +174,17 @@ CopyOutcome FakeFileSystem::ReadSource(const std::string& source) {
     return CopyOutcome::kCopied;
 }
 
-CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target,
-                                          const TargetCheck& mayPlace, FileFacts& made) {
-    FileFacts before;
+FileSystem::CopyResult FakeFileSystem::CopyReplacing(const std::string& source, const std::string& target,
+                                                     const TargetCheck& mayPlace) {
+    CopyResult result;
     CopyOutcome read = CopyOutcome::kCopied;
+    const auto judge = [&](const FileFacts& facts) {
+        result.judged = facts;
+        return mayPlace(facts);
+    };
     if (!asksFreeFirst) {
         // The target as an inspection finds it, judged before anything is written.
-        before = Inspect(target);
-        if (!mayPlace(before)) return CopyOutcome::kRefused;
+        if (!judge(Inspect(target))) return {CopyOutcome::kRefused, result.judged, {}};
         if (log) log->push_back("copy " + source + " > " + target);
         copies[target] = source;
         read = ReadSource(source);
@@ -188,15 +193,24 @@ CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::
         if (read == CopyOutcome::kCopied && failingTargets.count(Locate(target))) read = CopyOutcome::kFailed;
         const FileFacts free = Facts(target, true);
         const bool taken = entries.count(Locate(target)) != 0;
-        if (read == CopyOutcome::kCopied && !free.finalPathKey.empty() && mayPlace(free) && !taken) {
-            before = free;
-        } else {
-            before = Inspect(target);
-            if (!mayPlace(before)) return CopyOutcome::kRefused;
-        }
+        const bool placedFree = read == CopyOutcome::kCopied && !free.finalPathKey.empty() && judge(free) && !taken;
+        if (!placedFree && !judge(Inspect(target))) return {CopyOutcome::kRefused, result.judged, {}};
         if (log) log->push_back("copy " + source + " > " + target);
         copies[target] = source;
     }
+    result.outcome = Place(source, target, read);
+    if (result.outcome != CopyOutcome::kCopied) return result;
+    // A free name that resolved keeps its keys, as a real system's fresh file in the same folder
+    // tells them; a taken one may have been a link, which the copy replaced.
+    result.made = Inspect(target);
+    if (!result.judged.exists && !result.judged.finalPathKey.empty()) {
+        result.made.finalPathKey = result.judged.finalPathKey;
+        result.made.fullPathKey = result.judged.fullPathKey;
+    }
+    return result;
+}
+
+CopyOutcome FakeFileSystem::Place(const std::string& source, const std::string& target, CopyOutcome read) {
     if (read != CopyOutcome::kCopied) return read;
     const auto from = entries.find(Locate(source));
     const auto to = entries.find(Locate(target));
@@ -208,13 +222,6 @@ CopyOutcome FakeFileSystem::CopyReplacing(const std::string& source, const std::
     // A new file under the target's name: a hard link to the old target keeps the old bytes.
     const std::string spelling = to == entries.end() ? target : to->second.spelling;
     AddFile(spelling, bytes);
-    // A free name that resolved keeps its keys, as a real system's fresh file in the same folder
-    // tells them; a taken one may have been a link, which the copy replaced.
-    made = Inspect(target);
-    if (!before.exists && !before.finalPathKey.empty()) {
-        made.finalPathKey = before.finalPathKey;
-        made.fullPathKey = before.fullPathKey;
-    }
     return CopyOutcome::kCopied;
 }
 

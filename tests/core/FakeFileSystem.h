@@ -53,8 +53,7 @@ public:
     bool Exists(const std::string& path) override { return Has(path); }
     // Judges the target before it copies anything: the order in which the engine's rules once
     // ran, whichever way a real system learns a free name's facts.
-    CopyOutcome CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace,
-                              FileFacts& made) override;
+    CopyResult CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace) override;
     void Recycle(const std::vector<std::string>& paths) override;
 
     std::map<std::string, Entry> entries;  // by Key
@@ -64,6 +63,9 @@ public:
     std::set<std::string> readOnlyTargets;       // by Key: copies there are refused as read-only
     std::set<std::string> inUse;                 // by Key: sources or targets held open elsewhere
     std::map<std::string, std::string> copies;   // target -> source, as asked
+    // The sources of every copy begun, in order: each the point where a real system writes a
+    // temporary copy in the target's folder, whatever the copy comes to.
+    std::vector<std::string> started;
     std::vector<std::vector<std::string>> recycled;
     std::vector<std::string>* log = nullptr;     // "copy S > T" and "recycle" go here too
     std::function<void(const std::string& source)> beforeCopy;
@@ -87,6 +89,8 @@ private:
     FileFacts Facts(const std::string& path, bool asIfMissing) const;
     // The part of a copy that reads the source: kCopied where it could go on.
     CopyOutcome ReadSource(const std::string& source);
+    // The part that puts the copy in the target's place, once `read` tells it could go on.
+    CopyOutcome Place(const std::string& source, const std::string& target, CopyOutcome read);
     // The located key with the path's own spelling after the folder it reaches.
     std::string LocateUnfolded(const std::string& path) const;
     // `spelled` (lined up with `key`) with a leading folder alias replaced by its folder.

@@ -20,17 +20,17 @@ using wt::WriteBytes;
 class WinFiles : public ::testing::Test {
 protected:
     void SetUp() override { dir = wt::NewTestFolder(); }
-    // A copy whose target check says `answer` and keeps what it was shown.
+    // A copy whose target check says `answer` and keeps what it was shown; the copy tells the
+    // facts it was last shown as those it judged the target by.
     CopyOutcome Copy(const std::string& source, const std::string& target, bool answer = true) {
         seen.clear();
-        made = FileFacts{};
-        return files.CopyReplacing(
-            source, target,
-            [this, answer](const FileFacts& facts) {
-                seen.push_back(facts);
-                return answer;
-            },
-            made);
+        const FileSystem::CopyResult result = files.CopyReplacing(source, target, [this, answer](const FileFacts& facts) {
+            seen.push_back(facts);
+            return answer;
+        });
+        made = result.made;
+        if (!seen.empty()) ExpectSameFacts(result.judged, seen.back());
+        return result.outcome;
     }
     static void ExpectSameFacts(const FileFacts& a, const FileFacts& b) {
         EXPECT_EQ(a.exists, b.exists);
