@@ -1,0 +1,33 @@
+// The standard library reports a misused string or a failed allocation through these functions.
+// Its own versions build std::length_error and the like, whose message is a reference-counted
+// string of the old ABI: they pull that whole second string class, its exceptions and
+// std::random_device into the program, about 50 KB of the release. Defining them here keeps the
+// library's versions out of the link (a missing one shows as a second definition when linking).
+// Nothing in the program catches these types by name: the window procedure and the entry catch
+// std::exception and show the exception box, which gives the same text for every exception
+// that is not the program's own.
+#include <exception>
+#include <new>
+
+namespace {
+
+class LibraryError : public std::exception {
+public:
+    explicit LibraryError(const char* what) noexcept : what_(what) {}
+    const char* what() const noexcept override { return what_; }
+
+private:
+    const char* what_;  // the library passes string literals
+};
+
+}  // namespace
+
+namespace std {
+
+void __throw_bad_alloc() { throw bad_alloc(); }
+void __throw_bad_array_new_length() { throw bad_array_new_length(); }
+void __throw_length_error(const char* what) { throw LibraryError(what); }
+void __throw_logic_error(const char* what) { throw LibraryError(what); }
+void __throw_out_of_range_fmt(const char* format, ...) { throw LibraryError(format); }
+
+}  // namespace std
