@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "MainFormLayout.h"
 #include "Shell.h"
+#include "ShownName.h"
 #include "resource.h"
 
 namespace L = MainFormLayout;
@@ -57,7 +58,7 @@ void TMain::CloseIfAskedDuringRun() {
     if (IsWindow(Handle())) Close();
 }
 
-void TMain::ShowProgress(const std::string& text) { Label6.SetCaption(text); }
+void TMain::ShowProgress(const std::string& text) { Label6.SetCaption(ShownName(text)); }
 
 void TMain::ShowBusy(bool busy) {
     if (busy) {
@@ -80,7 +81,7 @@ void TMain::ReportSkips(int converted, int named, const std::vector<SkippedFile>
     std::string text = FormatText(Text(IDS_SKIPS_SUMMARY), {std::to_string(named), std::to_string(converted)});
     const std::size_t listed = std::min<std::size_t>(skipped.size(), L::SkipsListed);
     for (std::size_t n = 0; n < listed; ++n) {
-        text += "\n\n" + FormatText(Text(IDS_SKIPS_LINE), {skipped[n].path, Text(IDS_SKIP_MISSING + static_cast<UINT>(skipped[n].reason))});
+        text += "\n\n" + FormatText(Text(IDS_SKIPS_LINE), {ShownName(skipped[n].path), Text(IDS_SKIP_MISSING + static_cast<UINT>(skipped[n].reason))});
     }
     if (skipped.size() > listed) text += "\n\n" + FormatText(Text(IDS_SKIPS_REST), {std::to_string(skipped.size() - listed)});
     TheApp().ShowMessageBox(text, Text(IDS_MAIN_CAPTION), MB_OK | MB_ICONWARNING);

@@ -26,10 +26,11 @@ void TMask::Create(const Form& owner, const SlotTexts& slots, const FontSpec& fo
     LabeledEdit4.OnKeyPress = [this](char32_t& key) { LabeledEdit4KeyPress(key); };
     LabeledEdit5.OnKeyPress = [this](char32_t& key) { LabeledEdit5KeyPress(key); };
     for (int n = 2; n <= 5; ++n) Edit(n)->OnChange = [this] { LabeledEdit2Change(); };
-    Button1.Create(*this, L::Button1, Text(IDS_SLOTS_OK));
+    Button1.Create(*this, L::Button1, Text(IDS_SLOTS_OK), true);
     Button1.OnClick = [this] { Button1Click(); };
     Button2.Create(*this, L::Button2, Text(IDS_SLOTS_CANCEL));
     Button2.OnClick = [this] { Button2Click(); };
+    SetDialogKeys(Button1, Button2);
 }
 
 LabeledEdit* TMask::Edit(int n) {

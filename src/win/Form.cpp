@@ -211,6 +211,11 @@ UINT Form::AddTimer(Timer& timer) {
     return id;
 }
 
+void Form::SetDialogKeys(Control& enter, Control& escape) {
+    enterControl_ = &enter;
+    escapeControl_ = &escape;
+}
+
 Control* Form::ControlByHandle(HWND hwnd) const {
     for (const auto& [id, control] : controls_) {
         if (control->Handle() == hwnd) return control;
@@ -241,6 +246,11 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_COMMAND: {
             const UINT id = LOWORD(wParam);
+            // Esc, as IsDialogMessage sends it: no control of this form has the id IDCANCEL.
+            if (id == IDCANCEL && !lParam) {
+                if (escapeControl_ && IsWindowEnabled(escapeControl_->Handle())) escapeControl_->Command(BN_CLICKED);
+                return 0;
+            }
             if (lParam) {
                 auto it = controls_.find(id);
                 if (it != controls_.end()) it->second->Command(HIWORD(wParam));
@@ -250,6 +260,11 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
+        case DM_GETDEFID:
+            // IsDialogMessage asks which button Enter presses, and presses it if it is enabled; a
+            // focused push button it presses itself.
+            if (enterControl_) return MAKELRESULT(GetDlgCtrlID(enterControl_->Handle()), DC_HASDEFID);
+            break;
         case WM_TIMER: {
             auto it = timers_.find(static_cast<UINT>(wParam));
             if (it != timers_.end()) it->second->Fire();

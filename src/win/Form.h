@@ -57,6 +57,9 @@ protected:
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner,
                     int iconId);
     void SetMenu(MainMenu& menu);
+    // The keys of a dialog: Enter presses `enter` (a focused push button itself), Esc presses
+    // `escape`; either only while it is enabled, as a click needs.
+    void SetDialogKeys(Control& enter, Control& escape);
 
     virtual void FormShow() {}
     virtual bool FormCloseQuery() { return true; }
@@ -88,4 +91,6 @@ private:
     std::map<UINT, Control*> controls_;
     std::map<UINT, MenuItem*> menuItems_;
     std::map<UINT, Timer*> timers_;
+    Control* enterControl_ = nullptr;
+    Control* escapeControl_ = nullptr;
 };

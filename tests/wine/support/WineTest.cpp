@@ -79,6 +79,14 @@ bool UnixShell(const std::string& command) {
     return ok;
 }
 
+bool PressKeys(HWND window, const std::string& keys) {
+    // Wine keeps the X window of each top-level window under this property.
+    const auto x = reinterpret_cast<UINT_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
+    if (!x) return false;
+    const std::string id = std::to_string(x);
+    return UnixShell("xdotool mousemove --window " + id + " 2 2 windowfocus --sync " + id + " key --delay 30 " + keys);
+}
+
 std::string SandboxDir() { return WindowsPath(Env("TAILSWAP_SANDBOX")); }
 
 std::string ProgramPath() { return Env("TAILSWAP_EXE"); }

@@ -31,6 +31,10 @@ std::string UnixPath(const std::string& windowsPath);
 // Runs a Unix shell command through Wine's start /unix, as the sandbox's user (root in CI: it may
 // mount); true when it exits 0.
 bool UnixShell(const std::string& command);
+// Presses `keys` (xdotool's names, space-separated: "R a r Tab Return") on the sandbox's real
+// keyboard, with the pointer over `window` and the X input focus given to it; they reach it once
+// its thread takes its messages. False when xdotool failed.
+bool PressKeys(HWND window, const std::string& keys);
 // The program under test (TAILSWAP_EXE).
 std::string ProgramPath();
 

@@ -122,6 +122,29 @@ TEST_F(Drop, OnlyTheDroppedFilesAreConvertedWhateverTheirNames) {
 }
 
 
+// A right-to-left override in a name would turn the rest of its line around: "report", the
+// override, "fdp.exe" would read "reportexe.pdf". The window spells such characters out.
+TEST_F(Drop, ANameCannotDisguiseItselfWhereItIsShown) {
+    Start("");
+    const std::string rlo = "\u202E";
+    const std::string file = dir + "\\report" + rlo + "fdp.exe", folder = dir + "\\sub" + rlo + "dir";
+    wt::WriteBytes(file, "report");
+    wt::MakeDirectory(folder);
+    std::string progress;
+    wt::DialogAnswerer answerer(0, IDYES, [&] {
+        if (progress.empty()) progress = wt::WindowTextOf(main->Label6.Handle());
+    });
+    DropFiles({folder + "\\inner.txt", folder, file});
+    EXPECT_EQ(progress, dir + "\\report<U+202E>fdp.exe") << "while the shell asks";
+    EXPECT_EQ(wt::ReadBytes(dir + "\\report" + rlo + "fdp.Bak"), "report") << "the file itself is converted";
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    const std::string box = answerer.Seen()[1].text;
+    EXPECT_NE(box.find(dir + "\\sub<U+202E>dir\\inner.txt\n    → 見つかりません"), std::string::npos) << box;
+    EXPECT_NE(box.find(dir + "\\sub<U+202E>dir\n    → フォルダーです"), std::string::npos) << box;
+    EXPECT_EQ(box.find(rlo), std::string::npos) << box;
+}
+
+
 struct CloseCase {
     const char* name;
     std::function<void(TMain&)> ask;  // posted, so that it arrives while the run lets messages through

@@ -121,6 +121,42 @@ TEST_F(MaskDialog, BackStoresNothingAndTheNextShowingStartsAfresh) {
     EXPECT_FALSE(mask->Button1.Enabled());
 }
 
+// Enter presses 変更 and Esc presses 戻る, as in any dialog, on the real keyboard; Enter on a
+// focused button presses that one. A key does what a click on its button would do, and nothing
+// while the button is disabled.
+struct KeysCase {
+    const char* what;
+    const char* keys;
+    bool closes;
+    const char* slot2;  // afterwards
+};
+
+TEST_F(MaskDialog, EnterAndEscPressTheButtonsAsAClickWould) {
+    const KeysCase cases[] = {
+        {"Enter stores what was typed", "R a r Return", true, "Rar"},
+        {"Esc stores nothing", "R a r Escape", true, "Zip"},
+        // The x that follows shows that the Enter before it has been taken.
+        {"Enter with nothing changed, 変更 disabled", "Return x", false, "Zip"},
+        {"Enter on the focused 戻る", "R a r Tab Tab Tab Tab Tab Return", true, "Zip"},
+        {"Enter on the focused 変更", "R a r Tab Tab Tab Tab Return", true, "Rar"},
+    };
+    for (const KeysCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("[Option]\r\nMaskName2=Zip\r\n");
+        mask->LabeledEdit2.SetText("");
+        mask->Button1.SetEnabled(false);
+        ASSERT_TRUE(wt::PressKeys(mask->Handle(), c.keys));
+        // The keys come in with the messages, in the order they were pressed.
+        for (int i = 0; i < 500 && mask->Visible() && mask->LabeledEdit2.Text() != "x"; ++i) {
+            TheApp().ProcessMessages();
+            Sleep(10);
+        }
+        EXPECT_EQ(mask->Visible(), !c.closes);
+        EXPECT_EQ(main->MaskName2, c.slot2);
+        if (mask->Visible()) Press(mask->Button2);
+    }
+}
+
 // Typed into the modal dialog as a user would, from inside its own message loop: a thread timer
 // fires there once the menu item has opened it.
 struct ModalScript {
