@@ -47,4 +47,5 @@
 #define IDS_SKIP_TARGET_READ_ONLY 235
 #define IDS_SKIP_IN_USE 236
 #define IDS_SKIP_COPY_FAILED 237
-#define IDS_LAST_TEXT 237
+#define IDS_HANDOVER_REFUSED 238 /* %1 how many files the later start named */
+#define IDS_LAST_TEXT 238

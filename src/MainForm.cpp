@@ -4,7 +4,6 @@
 
 #include "AppException.h"
 #include "Application.h"
-#include "InstanceGuard.h"
 #include "Language.h"
 #include "MainFormLayout.h"
 #include "Shell.h"
@@ -33,7 +32,6 @@ void TMain::Create() {
     CreateMenu();
     FormCreate();
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
-    AcceptHandOvers(Handle());
 }
 
 void TMain::CreateControls() {
@@ -113,7 +111,7 @@ bool TMain::FormCloseQuery() {
     }
     // From here the window goes: a start that comes now waits for it and runs by itself.
     engine_.StopIntake();
-    StopHandOvers(Handle());
+    handOvers_.Close();
     // The window closes even when the settings cannot be written; the user has been told.
     try {
         SaveSettings();

@@ -6,6 +6,7 @@
 #include "ConversionEngine.h"
 #include "ConversionState.h"
 #include "Form.h"
+#include "HandOverReceiver.h"
 #include "Label.h"
 #include "MaskForm.h"
 #include "Menu.h"
@@ -23,6 +24,8 @@ public:
     TMain();
     // Builds the window and its controls, then runs FormCreate.
     void Create();
+    // From now on later starts of `program` hand their files to this window.
+    void AcceptHandOvers(const std::string& program) { handOvers_.Open(Handle(), program); }
 
     Label Label1;
     Button Button1;
@@ -100,6 +103,7 @@ private:
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
     std::string settingsPath_;
+    HandOverReceiver handOvers_;
     // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
     Timer handOverTimer_;
     // A close asked for during a run (by the user or by the run's own end) waits for every batch

@@ -1,6 +1,5 @@
 // The window side of the conversion runs.
 #include "Application.h"
-#include "InstanceGuard.h"
 #include "MainForm.h"
 #include "Language.h"
 #include "MainFormLayout.h"
@@ -29,18 +28,15 @@ void TMain::FormDropFiles(const std::vector<std::string>& paths) {
 }
 
 LRESULT TMain::FormCopyData(ULONG_PTR kind, const void* data, std::size_t bytes) {
-    const std::optional<HandOverRequest> request = ReadHandOver(kind, data, bytes);
-    if (!request) return 0;
-    if (!engine_.TakesHandOvers()) return kHandOverRefused;
-    // The start may have given this attempt up meanwhile; then it has not ended and will ask again.
-    if (!request->Claim()) return 0;
+    const HandOverReceiver::Received received = handOvers_.Receive(kind, data, bytes, engine_.TakesHandOvers());
+    if (!received.taken) return received.answer;
     // Nothing is run from here: the start waits for this answer.
-    if (engine_.TakeHandedOver(request->args) == ConversionEngine::HandOver::Queued) {
+    if (engine_.TakeHandedOver(received.args) == ConversionEngine::HandOver::Queued) {
         handOverTimer_.SetEnabled(true);
     } else {
         BringToFront();
     }
-    return kHandOverTaken;
+    return received.answer;
 }
 
 void TMain::RunHandedOver() {

@@ -5,8 +5,10 @@
 #include "AppException.h"
 #include "Application.h"
 #include "CommandLine.h"
-#include "InstanceGuard.h"
+#include "HandOverSender.h"
 #include "MainForm.h"
+#include "UiLanguage.h"
+#include "resource.h"
 
 namespace {
 
@@ -21,14 +23,19 @@ std::string NotConvertedMessage(std::size_t files) {
 // files were not converted. Nothing when this start holds the guard after all and runs itself.
 std::optional<int> HandOver(InstanceGuard& guard, Application& app) {
     const std::vector<std::string> args = app.Arguments();
-    switch (HandOverToInstance(guard, args, kHandOverLimit)) {
+    const HandOverResult result = HandOverToInstance(guard, args, kHandOverLimit);
+    switch (result) {
         case HandOverResult::Taken: return 0;
         case HandOverResult::RunHere: return std::nullopt;
-        case HandOverResult::NoAnswer: break;
+        case HandOverResult::NoAnswer:
+        case HandOverResult::Refused: break;
     }
     std::size_t files = 0;
     for (const std::string& arg : args) files += LooksLikePath(arg) ? 1 : 0;
-    if (files) app.ShowMessageBox(NotConvertedMessage(files), "Tailswap", MB_OK | MB_ICONERROR);
+    const std::string text = result == HandOverResult::Refused
+                                 ? FormatText(app.Text(IDS_HANDOVER_REFUSED), {std::to_string(files)})
+                                 : NotConvertedMessage(files);
+    if (files) app.ShowMessageBox(text, "Tailswap", MB_OK | MB_ICONERROR);
     return 1;
 }
 
@@ -38,7 +45,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Application& app = TheApp();
     app.Initialize(instance);
 
-    InstanceGuard guard(InstanceGuard::NameOfThisProgram());
+    InstanceGuard guard;
     if (!guard.First()) {
         if (const std::optional<int> code = HandOver(guard, app)) return *code;
     }
@@ -46,6 +53,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     try {
         TMain main;
         main.Create();
+        main.AcceptHandOvers(guard.Name());
         app.Run();
     } catch (const std::exception& e) {
         app.ShowException(e);

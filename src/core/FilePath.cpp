@@ -17,3 +17,9 @@ std::string ExtractFileDir(const std::string& path) {
     const bool keepSeparator = path[pos] == ':' || pos == 0 || path[pos - 1] == '\\' || path[pos - 1] == ':';
     return path.substr(0, keepSeparator ? pos + 1 : pos);
 }
+
+bool IsFullPath(const std::string& path) {
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return true;
+    const char c = path.empty() ? '\0' : path[0];
+    return path.size() >= 3 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':' && path[2] == '\\';
+}

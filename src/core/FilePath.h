@@ -13,3 +13,7 @@ std::string ExtractFileName(const std::string& path);
 // The folder of `path`: cut before its last "\" or ":", keeping the "\" only where it follows a
 // drive or another "\" (C:\Tools\a.exe gives C:\Tools, C:\a.exe gives C:\).
 std::string ExtractFileDir(const std::string& path);
+
+// A drive and its root, or a share: a path that names the same file whatever the process's
+// current folder.
+bool IsFullPath(const std::string& path);

@@ -71,4 +71,9 @@ TEST(PathParts, FileNameAndFolder) {
     }
 }
 
+TEST(IsFullPath, DrivesWithTheirRootAndShares) {
+    for (const char* full : {"C:\\a.txt", "z:\\", "\\\\server\\share\\a", "\\\\?\\C:\\a"}) EXPECT_TRUE(IsFullPath(full)) << full;
+    for (const char* relative : {"a\\b", "\\a\\b", "C:a\\b", "C:", "1:\\a", ""}) EXPECT_FALSE(IsFullPath(relative)) << relative;
+}
+
 }  // namespace

@@ -104,7 +104,8 @@ TEST(InstanceGuardObject, ANameBeyondAsciiIsTheKernelObjectOfItsUtf16Spelling) {
 }
 
 TEST(InstanceGuardObject, IsNamedAfterTheProgramFileWithoutItsFolder) {
-    EXPECT_EQ(InstanceGuard::NameOfThisProgram(), "ui_tests.exe");
+    EXPECT_EQ(InstanceGuard().Name(), "ui_tests.exe");
+    EXPECT_EQ(InstanceGuard("another").Name(), "another");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "WineTest.h"
 
@@ -23,7 +24,7 @@ constexpr DWORD kStart = 30000;
 constexpr DWORD kRunTimeout = 90000;
 const char kCopyMode[] = "[Option]\r\nCopyType=2\r\n";
 
-class InstanceGuard : public ::testing::Test {
+class OneInstance : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = wt::NewTestFolder();
@@ -120,7 +121,7 @@ RunView ViewOf(HWND main) {
     return view;
 }
 
-TEST_F(InstanceGuard, ASecondStartOfTheSameNameHandsItsFilesToTheRunningInstance) {
+TEST_F(OneInstance, ASecondStartOfTheSameNameHandsItsFilesToTheRunningInstance) {
     wt::MakeDirectory(dir + "\\one");
     wt::MakeDirectory(dir + "\\two");
     wt::CopyProgramTo(dir + "\\one\\Tailswap.exe");
@@ -153,7 +154,7 @@ TEST_F(InstanceGuard, ASecondStartOfTheSameNameHandsItsFilesToTheRunningInstance
     EXPECT_NE(again.WaitMainWindow(kStart), nullptr);
 }
 
-TEST_F(InstanceGuard, DifferentProgramNamesRunSideBySide) {
+TEST_F(OneInstance, DifferentProgramNamesRunSideBySide) {
     wt::CopyProgramTo(dir + "\\Tailswap.exe");
     wt::CopyProgramTo(dir + "\\Other.exe");
     wt::Process first(dir + "\\Tailswap.exe", {}, dir);
@@ -170,7 +171,7 @@ namespace {
 // A smoke test only: a process start under Wine is too slow to land two starts in the gap between
 // opening and creating the mutex, so this passes without the check for that gap. That branch is
 // decided by IsOnlyInstance, tested in the core.
-TEST_F(InstanceGuard, SmokeTestStartsAtNearlyTheSameMomentLeaveOneInstance) {
+TEST_F(OneInstance, SmokeTestStartsAtNearlyTheSameMomentLeaveOneInstance) {
     wt::CopyProgramTo(dir + "\\Tailswap.exe");
     for (int round = 0; round < 3; ++round) {
         wt::Process first(dir + "\\Tailswap.exe", {}, dir);
@@ -440,7 +441,7 @@ LRESULT Send(HWND window, const std::string& bytes) {
     return static_cast<LRESULT>(answer);
 }
 
-TEST_F(HandOver, AGarbledHandOverMessageIsIgnoredAndTouchesNoFile) {
+TEST_F(HandOver, AGarbledHandOverMessageIsRefusedAndTouchesNoFile) {
     WriteBytes(ini, kCopyMode);
     const std::vector<std::string> files = MakeFiles("g", 1);
     wt::Process running(exe, {}, dir);
@@ -452,24 +453,31 @@ TEST_F(HandOver, AGarbledHandOverMessageIsIgnoredAndTouchesNoFile) {
     const HANDLE semaphore = CreateSemaphoreW(nullptr, 1, 1, claim.c_str());
     ASSERT_NE(semaphore, nullptr);
     const std::wstring path = wt::W(files[0]);
-    const std::string good = List({L"Tailswap.exe", claim, path});
+    const std::string good = List({L"Tailswap.exe", claim, L"1/1", path});
     // Wine itself ends a process that is sent 2 MB or more by WM_COPYDATA, whatever the kind,
     // before its window procedure sees it; 1 MB is the most that shows the program's own bound.
-    std::vector<std::wstring> many = {L"Tailswap.exe", claim};
+    std::vector<std::wstring> many = {L"Tailswap.exe", claim, L"1/1"};
     while (many.size() * (path.size() + 1) * 2 < 1u << 20) many.push_back(path);
     const std::string oneMegabyte = List(many);
-    const std::pair<const char*, std::string> garbage[] = {
-        {"an odd byte count", good + 'x'},
-        {"no terminator", List({L"Tailswap.exe", claim, path}, false)},
-        {"cut short", good.substr(0, good.size() - 6)},
-        {"a list with an empty first entry", List({L"", L"Tailswap.exe", claim, path})},
-        {"the path list starting with an empty entry", List({L"Tailswap.exe", claim, L"", path})},
-        {"another program's name", List({L"Other.exe", claim, path})},
-        {"1 MB, a well-formed list above the bound", oneMegabyte},
+    // The file's name as it stands in the instance's current folder.
+    const std::wstring relative = L".\\" + path.substr(path.rfind(L'\\') + 1);
+    const LRESULT refused = 0x54534844;
+    const std::tuple<const char*, std::string, LRESULT> garbage[] = {
+        {"an odd byte count", good + 'x', refused},
+        {"no terminator", List({L"Tailswap.exe", claim, L"1/1", path}, false), refused},
+        {"cut short", good.substr(0, good.size() - 6), refused},
+        {"a list with an empty first entry", List({L"", L"Tailswap.exe", claim, L"1/1", path}), refused},
+        {"the path list starting with an empty entry", List({L"Tailswap.exe", claim, L"1/1", L"", path}), refused},
+        {"no part", List({L"Tailswap.exe", claim, path}), refused},
+        {"a relative name, which the instance would read in its own folder",
+         List({L"Tailswap.exe", claim, L"1/1", relative}), refused},
+        {"another program's name", List({L"Other.exe", claim, L"1/1", path}), 0},
+        {"the last part of a hand-over whose first never came", List({L"Tailswap.exe", claim, L"2/2", path}), 0},
+        {"1 MB, a well-formed list above the bound", oneMegabyte, refused},
     };
     const auto before = wt::Snapshot(dir);
-    for (const auto& [what, bytes] : garbage) {
-        EXPECT_EQ(Send(window, bytes), 0) << what;
+    for (const auto& [what, bytes, answer] : garbage) {
+        EXPECT_EQ(Send(window, bytes), answer) << what;
         EXPECT_TRUE(running.Running()) << what;
     }
     Sleep(1500);
