@@ -151,6 +151,8 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     writtenUnknown_ = false;
     converted_ = 0;
     skipped_.clear();
+    record_ = BatchRecord{};
+    record_.replaces = runReplaces_;
 
     host_.ShowBusy(true);
     for (const std::string& own : ownFiles_) {
@@ -176,6 +178,7 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
         ChangeExt(paths[n], facts[n]);
     }
     if (runReplaces_) DeleteFiles();
+    if (!record_.files.empty()) host_.BatchConverted(record_);
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
     host_.ShowBusy(false);
@@ -265,6 +268,7 @@ void ConversionEngine::Copy(const std::string& path, const std::string& target,
     for (std::string& key : SamenessKeys(made)) targetKeys.push_back(std::move(key));
     written_.insert(targetKeys.begin(), targetKeys.end());
     ++converted_;
+    record_.files.push_back({path, target, made.identity});
     if (runReplaces_) state_.DeleteList.push_back(path);
 }
 
