@@ -14,13 +14,12 @@ bool SameCopy(const PathState& now, const JournalFile& file) {
 // The latest item deleted from `path` within the batch's time (and of `size`, where given):
 // the batch's own deletion, not an older one of the same name.
 std::optional<BinItem> BatchItem(UndoFiles& files, const UndoJournal& journal, const std::string& path,
-                                 const std::uint64_t* size) {
+                                 std::optional<std::uint64_t> size) {
     const std::uint64_t from = journal.batchBegan > kDeletionSlack ? journal.batchBegan - kDeletionSlack : 0;
     const std::uint64_t to = journal.batchEnded + kDeletionSlack;
     std::optional<BinItem> found;
-    for (const BinItem& item : files.ItemsDeletedFrom(path)) {
-        if (item.deletedAt < from || item.deletedAt > to) continue;
-        if (size && item.size != *size) continue;
+    for (const BinItem& item : files.ItemsDeletedFrom(path, size)) {
+        if (item.deletedAt > to || item.deletedAt + item.deletedWithin < from) continue;
         if (!found || item.deletedAt > found->deletedAt) found = item;
     }
     return found;
@@ -55,22 +54,23 @@ private:
             const PathState standing = files_.Look(file.source);
             if (standing.kind == PathState::kUnreachable) return Leave(file, UndoProblem::kUnreachable);
             if (standing.kind == PathState::kTaken) return Leave(file, UndoProblem::kNameTaken);
-            source = BatchItem(files_, journal_, file.source, &file.copySize);
+            source = BatchItem(files_, journal_, file.source, file.copySize);
             if (!source) return Leave(file, UndoProblem::kSourceNotInBin);
         }
         // Chosen before the copy goes to the Recycle Bin, where it joins the items deleted from
         // the same path.
         std::optional<BinItem> older;
-        if (file.olderTargetRecycled) older = BatchItem(files_, journal_, file.copy, nullptr);
+        if (file.olderTargetRecycled) older = BatchItem(files_, journal_, file.copy, std::nullopt);
 
         if (source) {
             // Wine's restore is a plain rename that replaces what stands there and answers yes
             // even when it failed: neither answer is taken alone.
-            const RestoreOutcome restored = files_.Restore(*source);
-            if (restored == RestoreOutcome::kNameTaken && files_.Look(file.source).kind != PathState::kFree) {
+            const RestoreOutcome restored = files_.Restore(*source, file.copySize);
+            const PathState back = files_.Look(file.source);
+            if (restored == RestoreOutcome::kNameTaken && back.kind != PathState::kFree) {
                 return Leave(file, UndoProblem::kNameTaken);
             }
-            const PathState back = files_.Look(file.source);
+            if (back.kind == PathState::kUnreachable) return Leave(file, UndoProblem::kUnreachable);
             if (back.kind != PathState::kTaken || back.size != file.copySize) {
                 // Where nothing came back the file is as it was and stays undoable; where
                 // something did, the two are beside each other and the undo stops here.
@@ -85,10 +85,9 @@ private:
         }
         ++outcome_.undone;
         if (!file.olderTargetRecycled) return;
-        if (!older || files_.Restore(*older) != RestoreOutcome::kRestored ||
-            files_.Look(file.copy).kind != PathState::kTaken) {
-            Note(file.copy, UndoProblem::kOlderNotRestored);
-        }
+        // Its size was never known: whatever the system answers, the name taken again tells.
+        if (older) files_.Restore(*older, std::nullopt);
+        if (!older || files_.Look(file.copy).kind != PathState::kTaken) Note(file.copy, UndoProblem::kOlderNotRestored);
     }
 
     const UndoJournal& journal_;

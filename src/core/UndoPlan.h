@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,17 @@ struct PathState {
 // An item of the Recycle Bin, as it is listed now; `token` is the lister's own, handed back to
 // Restore, and good for the whole undo.
 struct BinItem {
-    std::uint64_t deletedAt = 0;  // as JournalFile's times
-    std::uint64_t size = 0;
+    // It was deleted at some moment in [deletedAt, deletedAt + deletedWithin], in JournalFile's
+    // ticks: a Recycle Bin may tell the time only to the minute (Wine's shell does).
+    std::uint64_t deletedAt = 0;
+    std::uint64_t deletedWithin = 0;
     std::size_t token = 0;
 };
 
 enum class RestoreOutcome {
     kRestored,  // the system says so; the undo looks for itself
     kNameTaken,
+    kUnreachable,
     kFailed,
 };
 
@@ -39,10 +43,12 @@ class UndoFiles {
 public:
     virtual ~UndoFiles() = default;
     virtual PathState Look(const std::string& path) = 0;
-    // The Recycle Bin's items that were deleted from `path`, in any order.
-    virtual std::vector<BinItem> ItemsDeletedFrom(const std::string& path) = 0;
-    // Brings one item listed during this undo back to where it came from.
-    virtual RestoreOutcome Restore(const BinItem& item) = 0;
+    // The Recycle Bin's items that were deleted from `path` and may have `size` bytes (any size
+    // where none is given), in any order.
+    virtual std::vector<BinItem> ItemsDeletedFrom(const std::string& path, std::optional<std::uint64_t> size) = 0;
+    // Brings one item listed during this undo back to where it came from, as a file of `size`
+    // bytes where that is known.
+    virtual RestoreOutcome Restore(const BinItem& item, std::optional<std::uint64_t> size) = 0;
     // Sends one file to the Recycle Bin, asking nothing; false where it did not go there.
     virtual bool Recycle(const std::string& path) = 0;
 };
@@ -72,7 +78,7 @@ struct UndoOutcome {
 };
 
 // How far an item's deletion time may lie outside the batch's time: a Recycle Bin may keep it to
-// the second, in local time (Wine's trash does).
+// the second (Wine's trash does).
 constexpr std::uint64_t kDeletionSlack = 2 * 10000000ull;
 
 // Takes the journal's batch back, file by file: a copy goes to the Recycle Bin only while it is

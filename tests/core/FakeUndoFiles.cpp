@@ -31,18 +31,22 @@ PathState FakeUndoFiles::Look(const std::string& path) {
     return state;
 }
 
-std::vector<BinItem> FakeUndoFiles::ItemsDeletedFrom(const std::string& path) {
+std::vector<BinItem> FakeUndoFiles::ItemsDeletedFrom(const std::string& path, std::optional<std::uint64_t> size) {
+    constexpr std::uint64_t kMinute = 60 * 10000000ull;
     std::vector<BinItem> items;
     if (Unreachable(path)) return items;
-    for (const Item& item : bin) {
-        if (item.path != path) continue;
-        items.push_back({item.deletedAt, item.file.bytes.size(), listed_.size()});
+    // Newest first: where two items tell the same time, the first listed is the wrong one to take.
+    for (auto it = bin.rbegin(); it != bin.rend(); ++it) {
+        const Item& item = *it;
+        if (item.path != path || (size && item.file.bytes.size() != *size)) continue;
+        if (minutes) items.push_back({item.deletedAt / kMinute * kMinute, kMinute - 1, listed_.size()});
+        else items.push_back({item.deletedAt, 0, listed_.size()});
         listed_.push_back(item.id);
     }
     return items;
 }
 
-RestoreOutcome FakeUndoFiles::Restore(const BinItem& item) {
+RestoreOutcome FakeUndoFiles::Restore(const BinItem& item, std::optional<std::uint64_t> size) {
     if (item.token >= listed_.size()) return RestoreOutcome::kFailed;
     std::size_t at = 0;
     while (at < bin.size() && bin[at].id != listed_[item.token]) ++at;
@@ -52,7 +56,8 @@ RestoreOutcome FakeUndoFiles::Restore(const BinItem& item) {
     log.push_back("restore " + restored.path);
     if (restoreFails) return RestoreOutcome::kFailed;
     if (restoreSaysYesAndDoesNothing) return RestoreOutcome::kRestored;
-    if (files.count(restored.path)) return RestoreOutcome::kNameTaken;
+    if (files.count(restored.path) && !restoreReplaces) return RestoreOutcome::kNameTaken;
+    if (size && restored.file.bytes.size() != *size) return RestoreOutcome::kFailed;
     files[restored.path] = restored.file;
     bin.erase(bin.begin() + static_cast<std::ptrdiff_t>(at));
     return RestoreOutcome::kRestored;

@@ -30,7 +30,11 @@ public:
     std::uint64_t now = 0;  // the deletion time of the next recycle
     bool restoreSaysYesAndDoesNothing = false;
     bool restoreFails = false;
+    // As Wine's trash restores: a rename that replaces whatever stands under the name.
+    bool restoreReplaces = false;
     bool recycleFails = false;
+    // As Wine's shell lists items: deletion times to the minute.
+    bool minutes = false;
     std::vector<std::string> log;
 
     void Add(const std::string& path, const std::string& bytes, const std::string& identity = "",
@@ -38,8 +42,8 @@ public:
     void Trash(const std::string& path, const std::string& bytes, std::uint64_t deletedAt);
 
     PathState Look(const std::string& path) override;
-    std::vector<BinItem> ItemsDeletedFrom(const std::string& path) override;
-    RestoreOutcome Restore(const BinItem& item) override;
+    std::vector<BinItem> ItemsDeletedFrom(const std::string& path, std::optional<std::uint64_t> size) override;
+    RestoreOutcome Restore(const BinItem& item, std::optional<std::uint64_t> size) override;
     bool Recycle(const std::string& path) override;
 
 private:

@@ -96,6 +96,14 @@ TEST(UndoPlan, TakesBackWhatIsStillTheBatchsAndLeavesTheRestAsItWas) {
          {"C:\\d\\a.txt: name taken"}, {"C:\\d\\a.txt"},
          {"C:\\d\\a.Bak=alpha", "C:\\d\\a.txt=new", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other",
           "bin C:\\d\\a.txt=alpha", "bin C:\\d\\b.Bak=beta"}},
+        {"a file under the source's name, and a restore that would replace it",
+         [](Batch& b) {
+             b.fs.Add("C:\\d\\a.txt", "new");
+             b.fs.restoreReplaces = true;
+         },
+         1, {"C:\\d\\a.txt: name taken"}, {"C:\\d\\a.txt"},
+         {"C:\\d\\a.Bak=alpha", "C:\\d\\a.txt=new", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other",
+          "bin C:\\d\\a.txt=alpha", "bin C:\\d\\b.Bak=beta"}},
         {"the source removed from the Recycle Bin",
          [](Batch& b) { b.fs.bin.erase(b.fs.bin.begin()); }, 1, {"C:\\d\\a.txt: not in bin"}, {"C:\\d\\a.txt"},
          {"C:\\d\\a.Bak=alpha", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other", "bin C:\\d\\b.Bak=beta"}},
@@ -105,6 +113,14 @@ TEST(UndoPlan, TakesBackWhatIsStillTheBatchsAndLeavesTheRestAsItWas) {
         {"only an item of that name deleted after the batch",
          [](Batch& b) { b.fs.bin[0].deletedAt = 106 * S; }, 1, {"C:\\d\\a.txt: not in bin"}, {"C:\\d\\a.txt"},
          kOnlyBUndone},
+        {"a Recycle Bin that tells deletion times only to the minute",
+         [](Batch& b) { b.fs.minutes = true; }, 2, {}, {}, kBothUndone},
+        {"to the minute, only an item deleted the minute before the batch",
+         [](Batch& b) {
+             b.fs.minutes = true;
+             b.fs.bin[0].deletedAt = 30 * S;
+         },
+         1, {"C:\\d\\a.txt: not in bin"}, {"C:\\d\\a.txt"}, kOnlyBUndone},
         {"a deletion kept to the second just before the batch began",
          [](Batch& b) { b.fs.bin[0].deletedAt = 99 * S; }, 2, {}, {}, kBothUndone},
         {"only an item of that name of another size",
@@ -161,11 +177,12 @@ TEST(UndoPlan, TakesBackWhatIsStillTheBatchsAndLeavesTheRestAsItWas) {
          2, {}, {},
          {"C:\\d\\a.Bak=last week", "C:\\d\\a.txt=alpha", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other",
           "bin C:\\d\\a.Bak=alpha", "bin C:\\d\\b.Bak=beta"}},
-        {"an undo within the batch's slack: the older target, not the copy just recycled, comes back",
+        {"an undo within the same minute: the older target, not the copy just recycled, comes back",
          [](Batch& b) {
              b.fs.Trash("C:\\d\\a.Bak", "last week", 101 * S);
              b.journal.files[0].olderTargetRecycled = true;
-             b.fs.now = 104 * S;
+             b.fs.minutes = true;
+             b.fs.now = 110 * S;
          },
          2, {}, {},
          {"C:\\d\\a.Bak=last week", "C:\\d\\a.txt=alpha", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other",

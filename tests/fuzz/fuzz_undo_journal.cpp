@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs.now = journal->batchEnded + (bit(0) ? 0 : 100000000);
     fs.restoreSaysYesAndDoesNothing = bit(1);
     fs.recycleFails = bit(2);
-    std::size_t n = 3;
+    fs.restoreReplaces = bit(3);
+    fs.minutes = bit(4);
+    std::size_t n = 5;
     for (const JournalFile& file : journal->files) {
         const std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.copySize, 64)), 'c');
         if (bit(n++)) fs.Add(file.copy, bytes, file.copyIdentity, file.copyWritten + (bit(n++) ? 1 : 0));
