@@ -142,7 +142,9 @@ void ConversionEngine::RunJob(const Job& job) {
 }
 
 ConversionEngine::Batch::Batch(const ConversionState& state)
-    : ext(state.MaskExt), replaces(state.CopyType == ConversionState::kReplace), extStaysInFolder(StaysInFolder(ext)) {}
+    : ext(state.MaskExt), replaces(state.CopyType == ConversionState::kReplace), extStaysInFolder(StaysInFolder(ext)) {
+    record.replaces = replaces;
+}
 
 void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     Batch batch(state_);
@@ -155,6 +157,7 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
         ChangeExt(batch, paths[n], facts[n]);
     }
     if (batch.replaces) DeleteFiles();
+    if (!batch.record.files.empty()) host_.BatchConverted(batch.record);
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
     host_.ShowBusy(false);
@@ -263,6 +266,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     for (std::string& key : SamenessKeys(result.judged)) batch.written.insert(std::move(key));
     for (std::string& key : SamenessKeys(result.made)) batch.written.insert(std::move(key));
     ++batch.converted;
+    batch.record.files.push_back({path, target, result.made.identity});
     if (batch.replaces) state_.DeleteList.push_back(path);
 }
 

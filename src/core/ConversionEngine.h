@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BatchRecord.h"
 #include "ConversionState.h"
 #include "FileSystem.h"
 
@@ -39,6 +40,9 @@ public:
     virtual void RequestClose() = 0;
     // Once after a batch that left named files unconverted, in the order they were named.
     virtual void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) = 0;
+    // Once after a batch that converted at least one file, once its sources were offered to the
+    // Recycle Bin and before any skips are reported. ShowBusy(true) opens every batch.
+    virtual void BatchConverted(const BatchRecord& /*batch*/) {}
 };
 
 struct Pacing {
@@ -117,6 +121,8 @@ private:
         bool writtenUnknown = false;
         int converted = 0;
         std::vector<SkippedFile> skipped;
+        // What the host keeps so that the batch can be taken back.
+        BatchRecord record;
     };
 
     void Submit(Job job);

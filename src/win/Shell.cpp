@@ -17,6 +17,27 @@ bool RecycleFiles(HWND owner, const std::vector<std::string>& paths) {
     return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
 }
 
+bool RecycleQuietly(HWND owner, const std::string& path) {
+    if (path.empty()) return false;
+    const std::wstring wide = Wide(path);
+    // Without a bin the shell would delete the file for good without asking (Wine's shell32:
+    // a missing trash folder that cannot be made).
+    SHQUERYRBINFO bin{};
+    bin.cbSize = sizeof(bin);
+    if (FAILED(SHQueryRecycleBinW(wide.c_str(), &bin))) return false;
+    const std::u16string list = ToShellPathList({path});
+    SHFILEOPSTRUCTW op{};
+    op.hwnd = owner;
+    op.wFunc = FO_DELETE;
+    op.pFrom = reinterpret_cast<const wchar_t*>(list.c_str());
+    // FOF_WANTNUKEWARNING: where the bin refuses the file after all (Wine: its trash folder
+    // went away while the program ran), the shell asks before deleting it for good, on both
+    // systems, instead of deleting it silently as FOF_NOCONFIRMATION alone lets it.
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOF_WANTNUKEWARNING;
+    if (SHFileOperationW(&op) != 0 || op.fAnyOperationsAborted) return false;
+    return GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 void ShellOpen(const std::string& address) {
     ShellExecuteW(nullptr, nullptr, Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -8,6 +8,12 @@
 // and shows its own progress. False when the shell did not delete them all.
 bool RecycleFiles(HWND owner, const std::vector<std::string>& paths);
 
+// Sends one file to the Recycle Bin without asking and without progress, as an undoable
+// deletion; true only where the shell said so and the file is gone from its path. Never
+// deleted for good without a word: where the path's volume has no Recycle Bin nothing is done,
+// and should the bin refuse the file after all, the shell asks whether to delete it for good.
+bool RecycleQuietly(HWND owner, const std::string& path);
+
 // Hands an address to the shell's default open action.
 void ShellOpen(const std::string& address);
 

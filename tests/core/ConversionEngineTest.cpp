@@ -35,7 +35,12 @@ public:
         log.push_back("skips " + std::to_string(converted) + " of " + std::to_string(named));
         reports.push_back(skipped);
     }
+    void BatchConverted(const BatchRecord& batch) override {
+        log.push_back("converted " + std::to_string(batch.files.size()));
+        batches.push_back(batch);
+    }
     std::vector<std::vector<SkippedFile>> reports;
+    std::vector<BatchRecord> batches;
 };
 
 class Engine : public ::testing::Test {
@@ -60,11 +65,38 @@ TEST_F(Engine, CommandLineRunCopiesRecyclesOnceThenCloses) {
         "busy",
         "progress C:\\d\\a.txt", "wait 200", "copy C:\\d\\a.txt > C:\\d\\a.Bak",
         "progress C:\\d\\b.doc", "wait 200", "copy C:\\d\\b.doc > C:\\d\\b.Bak",
-        "recycle", "wait 1000", "progress ", "idle", "wait 1000", "close"};
+        "recycle", "converted 2", "wait 1000", "progress ", "idle", "wait 1000", "close"};
     EXPECT_EQ(host.log, expected);
     ASSERT_EQ(files.recycled.size(), 1u);
     EXPECT_EQ(files.recycled[0], (Paths{"C:\\d\\a.txt", "C:\\d\\b.doc"}));
     EXPECT_TRUE(state.DeleteList.empty());
+}
+
+TEST_F(Engine, TellsWhatABatchConvertedOnceItsSourcesWereOfferedToTheRecycleBin) {
+    files.failingTargets = {FakeFileSystem::Key("C:\\d\\b.Bak")};
+    files.AddFile("C:\\d\\e.txt", "e");
+    engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc", "C:\\d\\e.txt", "C:\\d\\gone.txt"});
+    ASSERT_EQ(host.batches.size(), 1u);
+    const BatchRecord& batch = host.batches[0];
+    EXPECT_TRUE(batch.replaces);
+    ASSERT_EQ(batch.files.size(), 2u) << "a failed copy and a missing file are not the batch's";
+    EXPECT_EQ(batch.files[0].source, "C:\\d\\a.txt");
+    EXPECT_EQ(batch.files[0].copy, "C:\\d\\a.Bak");
+    EXPECT_EQ(batch.files[0].copyIdentity, files.Inspect("C:\\d\\a.Bak").identity);
+    EXPECT_FALSE(batch.files[0].copyIdentity.empty());
+    EXPECT_EQ(batch.files[1].source, "C:\\d\\e.txt");
+    EXPECT_EQ(batch.files[1].copy, "C:\\d\\e.Bak");
+    const auto at = [&](const std::string& line) { return std::find(host.log.begin(), host.log.end(), line) - host.log.begin(); };
+    EXPECT_LT(at("recycle"), at("converted 2"));
+    EXPECT_LT(at("converted 2"), at("skips 2 of 4"));
+
+    state.CopyType = ConversionState::kCopy;
+    engine.RunDrop({"C:\\d\\b.doc"});
+    EXPECT_EQ(host.batches.size(), 1u) << "a batch that converted nothing keeps the last one";
+    files.failingTargets.clear();
+    engine.RunDrop({"C:\\d\\b.doc"});
+    ASSERT_EQ(host.batches.size(), 2u);
+    EXPECT_FALSE(host.batches[1].replaces);
 }
 
 TEST_F(Engine, ArgumentsWithoutBackslashCountButAreNotTaken) {
@@ -290,8 +322,8 @@ TEST_F(Engine, SkipsAreToldOnceAfterTheBatchWithTheirReasons) {
     EXPECT_EQ(host.reports[0][1].path, "C:\\d\\u.txt");
     EXPECT_EQ(host.reports[0][1].reason, SkipReason::kInUse);
     // Told after the shell's deletion and before the window closes.
-    const std::vector<std::string> tail(host.log.end() - 7, host.log.end() - 1);
-    EXPECT_EQ(tail, (std::vector<std::string>{"recycle", "wait 1000", "progress ", "idle", "skips 3 of 5", "wait 1000"}));
+    const std::vector<std::string> tail(host.log.end() - 8, host.log.end() - 1);
+    EXPECT_EQ(tail, (std::vector<std::string>{"recycle", "converted 3", "wait 1000", "progress ", "idle", "skips 3 of 5", "wait 1000"}));
     EXPECT_EQ(host.log.back(), "close");
     EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\x.txt", "C:\\d\\y.txt", "C:\\d\\z.txt"}}));
 

@@ -1,0 +1,81 @@
+#pragma once
+// The Recycle Bin as the shell shows it: its items, where each came from, and bringing one back
+// the way Explorer does (the item's "Restore" command), never by touching the bin's own files.
+//
+// What each system answers, and so what an item can promise:
+// - Windows answers the item's properties (IShellFolder2::GetDetailsEx): its original folder,
+//   its deletion time and its exact size.
+// - Wine's shell32 (8.0) answers none of them; it answers only the texts of Explorer's columns
+//   (GetDetailsOf): the original folder, the deletion time to the minute in local time, and the
+//   size in whole kilobytes. Both systems answer those, so they stand in where the properties are
+//   missing, and an item says how much they leave open: a deletion time is a span, a size may be
+//   a range. Under Wine the trash itself keeps the time to the second.
+// - Restoring is the item's own command on both. Under Wine it is a plain move onto the original
+//   path that answers success whether the move worked or not, and asks the user before it would
+//   overwrite (then fails anyway). Restore therefore looks before and after and never takes the
+//   shell's answer as the outcome.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Win.h"
+
+struct RecycledItem {
+    // Where the item was deleted from: a full path, in the shell's spelling (the drive Wine
+    // finds for a Unix path may differ from the one the file was deleted under).
+    std::string originalPath;
+    // The deletion time as FILETIME ticks (100 ns, UTC): the deletion happened at a moment in
+    // [deletedAt, deletedAt + deletedWithin]. deletedWithin is 0 where the shell gives the
+    // moment itself, a minute less a tick where it gives only the column's text.
+    std::uint64_t deletedAt = 0;
+    std::uint64_t deletedWithin = 0;
+    // The size in bytes: exact where sizeExact, else the largest size the column's text
+    // (sizeText, in whole kilobytes) allows; MayHaveSize tells which sizes it allows.
+    std::uint64_t size = 0;
+    bool sizeExact = false;
+    std::string sizeText;
+    // Everything the shell describes the item by (its properties and columns): Restore finds
+    // the item by it again, so it must come from ItemsDeletedFrom. Two items the shell describes
+    // alike (Wine: deleted from one path within one minute, with sizes of the same kilobytes)
+    // share it, and neither is restored.
+    std::string itemId;
+
+    // Whether the item may have been deleted at some moment in [from, to] (FILETIME ticks).
+    bool MayBeDeletedWithin(std::uint64_t from, std::uint64_t to) const;
+    // Whether what the shell tells of the item's size allows `bytes`.
+    bool MayHaveSize(std::uint64_t bytes) const;
+};
+
+enum class RestoreResult {
+    kRestored,         // the item left the Recycle Bin and a file of the expected size stands
+                       // under its original path
+    kNotInRecycleBin,  // the Recycle Bin no longer holds the item, or not with that size
+    kAmbiguous,        // the Recycle Bin holds other items described alike: nothing was done
+    kNameTaken,        // something stands under the original path: nothing was done
+    kUnreachable,      // the original path's folder or volume does not answer: nothing was done
+    kFailed,           // the shell was asked and the file is not back as expected; the item may
+                       // still be in the Recycle Bin
+};
+
+// The Recycle Bin folder of the shell; COM must be initialised on the calling thread.
+class RecycleBin {
+public:
+    explicit RecycleBin(HWND owner) : owner_(owner) {}
+    RecycleBin(const RecycleBin&) = delete;
+    RecycleBin& operator=(const RecycleBin&) = delete;
+
+    // Every item the Recycle Bin holds now whose original path is `originalPath` (compared as
+    // the file system compares names: case-insensitively, after GetFullPathName), in the order
+    // the shell lists them. Empty where there is none or the bin cannot be read.
+    std::vector<RecycledItem> ItemsDeletedFrom(const std::string& originalPath) const;
+
+    // Brings `item` back to its original path through its "Restore" command, only if the item
+    // is still in the bin, alone in being described so, may have `expectedSize` bytes and that
+    // path is free just before;
+    // afterwards the item must have left the bin and the file must stand there with exactly
+    // `expectedSize` bytes.
+    RestoreResult Restore(const RecycledItem& item, std::uint64_t expectedSize) const;
+
+private:
+    HWND owner_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The undo's file system in memory: files by exact path, a Recycle Bin with deletion times from
+// a clock the test sets, volumes that do not answer, and a restore and a recycle that can be
+// made to fail or to lie as Wine's can.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "UndoPlan.h"
+
+class FakeUndoFiles : public UndoFiles {
+public:
+    struct File {
+        std::string bytes;
+        std::string identity;
+        std::uint64_t written = 0;
+    };
+    struct Item {
+        std::string path;  // deleted from
+        File file;
+        std::uint64_t deletedAt = 0;
+        int id = 0;
+    };
+
+    std::map<std::string, File> files;
+    std::vector<Item> bin;  // a restored item leaves it
+    std::set<std::string> unreachable;  // path prefixes whose volume does not answer
+    std::uint64_t now = 0;  // the deletion time of the next recycle
+    bool restoreSaysYesAndDoesNothing = false;
+    bool restoreFails = false;
+    // As Wine's trash restores: a rename that replaces whatever stands under the name.
+    bool restoreReplaces = false;
+    bool recycleFails = false;
+    // As Wine's shell lists items: deletion times to the minute.
+    bool minutes = false;
+    std::vector<std::string> log;
+
+    void Add(const std::string& path, const std::string& bytes, const std::string& identity = "",
+             std::uint64_t written = 1);
+    void Trash(const std::string& path, const std::string& bytes, std::uint64_t deletedAt);
+
+    PathState Look(const std::string& path) override;
+    std::vector<BinItem> ItemsDeletedFrom(const std::string& path, std::optional<std::uint64_t> size) override;
+    RestoreOutcome Restore(const BinItem& item, std::optional<std::uint64_t> size) override;
+    bool Recycle(const std::string& path) override;
+
+private:
+    bool Unreachable(const std::string& path) const;
+    // The ids of the items listed so far, by token: a token stays good for the whole undo.
+    std::vector<int> listed_;
+    int nextId_ = 1;
+};

@@ -1,0 +1,205 @@
+// The Recycle Bin as the shell shows it, against the sandbox's real trash: a file sent there is
+// found by the path it came from, with its size and a deletion time within the test's own clock,
+// and comes back through the shell with its bytes; a restore that could harm a file is refused
+// before the shell is asked, and one the shell cannot do is not taken for done.
+#include <gtest/gtest.h>
+
+#include "Com.h"
+#include "RecycleBin.h"
+#include "Shell.h"
+#include "WineTest.h"
+
+// Outcomes by name in a failure's message.
+void PrintTo(RestoreResult result, std::ostream* out) {
+    static const char* const kNames[] = {"kRestored", "kNotInRecycleBin", "kAmbiguous", "kNameTaken", "kUnreachable",
+                                         "kFailed"};
+    *out << kNames[static_cast<int>(result)];
+}
+
+namespace {
+
+using wt::Exists;
+using wt::ReadBytes;
+using wt::W;
+using wt::WriteBytes;
+
+std::uint64_t Now() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}
+
+const std::string kTrash = "\\home\\.local\\share\\Trash";
+
+class RecycleBinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(com.Ok());
+        dir = wt::NewTestFolder();
+        wt::EmptyTrash();
+    }
+    // Writes `bytes` to `path` and sends it to the Recycle Bin as the program does; the moments
+    // just before and after are kept in `from` and `to`.
+    void Recycle(const std::string& path, const std::string& bytes) {
+        WriteBytes(path, bytes);
+        from = Now();
+        ASSERT_TRUE(RecycleQuietly(nullptr, path)) << path;
+        to = Now();
+        ASSERT_FALSE(Exists(path));
+    }
+    RecycledItem OnlyItemFrom(const std::string& path) {
+        std::vector<RecycledItem> items = bin.ItemsDeletedFrom(path);
+        if (items.size() != 1) {
+            ADD_FAILURE() << items.size() << " items from " << path;
+            return RecycledItem{};
+        }
+        return items.front();
+    }
+    ComInit com;
+    RecycleBin bin{nullptr};
+    std::string dir;
+    std::uint64_t from = 0, to = 0;
+};
+
+TEST_F(RecycleBinTest, AFileSentThereIsFoundByItsPathAndComesBackWithItsBytes) {
+    const std::string path = dir + "\\report 報告.txt";
+    const std::string bytes(1500, 'r');
+    wt::DialogAnswerer answerer(0, IDNO);
+    Recycle(path, bytes);
+    EXPECT_TRUE(answerer.Seen().empty()) << "the shell asked: " << answerer.Seen().front().text;
+    EXPECT_EQ(wt::TrashedNames(), std::vector<std::string>{"report 報告.txt"});
+    const std::uint64_t deletedFrom = from, deletedTo = to;
+    // A file of another name in the same folder is another item.
+    Recycle(dir + "\\report.doc", "other");
+
+    const RecycledItem item = OnlyItemFrom(path);
+    EXPECT_TRUE(wt::SamePath(item.originalPath, path)) << item.originalPath;
+    EXPECT_EQ(bin.ItemsDeletedFrom(dir + "\\REPORT 報告.TXT").size(), 1u) << "names compare as the file system's do";
+    EXPECT_TRUE(item.MayHaveSize(1500));
+    EXPECT_FALSE(item.MayHaveSize(5000));
+    EXPECT_LE(item.size, 2048u);
+    EXPECT_TRUE(item.MayBeDeletedWithin(deletedFrom, deletedTo));
+    const std::uint64_t hour = 3600ull * 10000000;
+    EXPECT_FALSE(item.MayBeDeletedWithin(deletedFrom - 2 * hour, deletedFrom - hour));
+    EXPECT_FALSE(item.MayBeDeletedWithin(deletedTo + hour, deletedTo + 2 * hour));
+    EXPECT_LE(item.deletedWithin, 60ull * 10000000);
+
+    EXPECT_EQ(bin.Restore(item, bytes.size()), RestoreResult::kRestored);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_TRUE(bin.ItemsDeletedFrom(path).empty());
+    EXPECT_EQ(wt::TrashedNames(), std::vector<std::string>{"report.doc"});
+    EXPECT_TRUE(answerer.Seen().empty()) << "the shell asked: " << answerer.Seen().front().text;
+}
+
+TEST_F(RecycleBinTest, ARestoreOntoATakenNameIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* what;
+        bool folder;
+    };
+    for (const Case& c : {Case{"a file", false}, Case{"a folder", true}}) {
+        SCOPED_TRACE(c.what);
+        wt::EmptyTrash();
+        const std::string path = dir + "\\taken" + (c.folder ? "-folder" : "-file") + ".txt";
+        Recycle(path, "recycled bytes");
+        const RecycledItem item = OnlyItemFrom(path);
+        if (c.folder) {
+            wt::MakeDirectory(path);
+        } else {
+            WriteBytes(path, "the file that came since");
+        }
+        // Wine's restore asks before it would overwrite: any question means it was reached.
+        wt::DialogAnswerer answerer(0, IDNO);
+        EXPECT_EQ(bin.Restore(item, 14), RestoreResult::kNameTaken);
+        EXPECT_TRUE(answerer.Seen().empty()) << "the shell was asked: " << answerer.Seen().front().text;
+        if (c.folder) {
+            EXPECT_TRUE(wt::IsDirectory(path));
+        } else {
+            EXPECT_EQ(ReadBytes(path), "the file that came since");
+        }
+        EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 1u);
+        EXPECT_EQ(wt::TrashedNames().size(), 1u);
+    }
+}
+
+TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBack) {
+    const std::string path = dir + "\\twice.txt";
+    Recycle(path, "first");
+    const std::uint64_t firstFrom = from, firstTo = to;
+    // The shell may tell deletion times only to the minute (Wine does): the second deletion
+    // waits for the next one.
+    SYSTEMTIME start;
+    GetLocalTime(&start);
+    for (SYSTEMTIME now = start; now.wMinute == start.wMinute; GetLocalTime(&now)) Sleep(200);
+    Recycle(path, "second, longer");
+
+    std::vector<RecycledItem> items = bin.ItemsDeletedFrom(path);
+    ASSERT_EQ(items.size(), 2u);
+    if (items[0].deletedAt > items[1].deletedAt) std::swap(items[0], items[1]);
+    const RecycledItem& first = items[0];
+    const RecycledItem& second = items[1];
+    EXPECT_NE(first.itemId, second.itemId);
+    EXPECT_LT(first.deletedAt + first.deletedWithin, second.deletedAt) << "the deletion times overlap";
+    EXPECT_TRUE(first.MayBeDeletedWithin(firstFrom, firstTo));
+    EXPECT_FALSE(first.MayBeDeletedWithin(from, to));
+    EXPECT_TRUE(second.MayBeDeletedWithin(from, to));
+    EXPECT_FALSE(second.MayBeDeletedWithin(firstFrom, firstTo));
+
+    EXPECT_EQ(bin.Restore(first, 5), RestoreResult::kRestored);
+    EXPECT_EQ(ReadBytes(path), "first");
+    const std::vector<RecycledItem> left = bin.ItemsDeletedFrom(path);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().itemId, second.itemId);
+    // The other one now meets a taken name.
+    EXPECT_EQ(bin.Restore(second, 14), RestoreResult::kNameTaken);
+    EXPECT_EQ(ReadBytes(path), "first");
+}
+
+TEST_F(RecycleBinTest, AnItemWhoseTrashFileWentBehindTheShellsBackIsNotRestored) {
+    // Wine keeps an item as its file and its description; either alone is no item.
+    for (const char* removed : {"\\files\\gone.txt", "\\info\\gone.txt.trashinfo"}) {
+        SCOPED_TRACE(removed);
+        wt::EmptyTrash();
+        const std::string path = dir + "\\gone.txt";
+        Recycle(path, "gone");
+        const RecycledItem item = OnlyItemFrom(path);
+        ASSERT_TRUE(DeleteFileW(W(wt::SandboxDir() + kTrash + removed).c_str()));
+
+        EXPECT_TRUE(bin.ItemsDeletedFrom(path).empty());
+        EXPECT_EQ(bin.Restore(item, 4), RestoreResult::kNotInRecycleBin);
+        EXPECT_FALSE(Exists(path));
+    }
+}
+
+TEST_F(RecycleBinTest, AnItemOfAnotherSizeIsNotRestored) {
+    const std::string path = dir + "\\sized.txt";
+    Recycle(path, std::string(3000, 's'));
+    const RecycledItem item = OnlyItemFrom(path);
+    EXPECT_EQ(bin.Restore(item, 100), RestoreResult::kNotInRecycleBin);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 1u);
+}
+
+TEST_F(RecycleBinTest, AFileTheBinRefusesIsNotDeletedForGoodWithoutAQuestion) {
+    // The trash folder goes away after this process has found it: Wine's shell then cannot move
+    // the file there and would delete it instead.
+    const std::string files = wt::SandboxDir() + kTrash + "\\files";
+    const std::string path = dir + "\\kept.txt";
+    WriteBytes(dir + "\\first.txt", "makes the shell find its trash");
+    ASSERT_TRUE(RecycleQuietly(nullptr, dir + "\\first.txt"));
+    wt::EmptyTrash();
+    ASSERT_TRUE(RemoveDirectoryW(W(files).c_str()));
+    WriteBytes(path, "kept");
+    std::vector<wt::SeenDialog> seen;
+    bool recycled = true;
+    {
+        wt::DialogAnswerer answerer(0, IDNO);
+        recycled = RecycleQuietly(nullptr, path);
+        seen = answerer.Seen();
+    }
+    wt::MakeDirectory(files);
+    EXPECT_FALSE(recycled);
+    EXPECT_EQ(ReadBytes(path), "kept");
+    EXPECT_EQ(seen.size(), 1u) << "the shell asks before it deletes for good";
+}
+
+}  // namespace
