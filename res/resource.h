@@ -47,4 +47,5 @@
 #define IDS_SKIP_TARGET_READ_ONLY 235
 #define IDS_SKIP_IN_USE 236
 #define IDS_SKIP_COPY_FAILED 237
-#define IDS_LAST_TEXT 237
+#define IDS_SKIP_TEMPORARY_LEFT 238 /* %1 the temporary file left in the folder */
+#define IDS_LAST_TEXT 238
