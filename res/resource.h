@@ -36,16 +36,21 @@
 #define IDS_SKIPS_SUMMARY 225 /* %1 files named, %2 of them converted */
 #define IDS_SKIPS_LINE 226 /* %1 a file left, %2 why */
 #define IDS_SKIPS_REST 227 /* %1 how many more were left */
-/* Why a file was left, in the order of the engine's reasons. */
-#define IDS_SKIP_MISSING 228
-#define IDS_SKIP_FOLDER 229
-#define IDS_SKIP_EXTENSION_REFUSED 230
-#define IDS_SKIP_NAME_NOT_EXACT 231
-#define IDS_SKIP_SAME_FILE 232
-#define IDS_SKIP_SAMENESS_UNKNOWN 233
-#define IDS_SKIP_OWN_FILE 234
-#define IDS_SKIP_TARGET_READ_ONLY 235
-#define IDS_SKIP_IN_USE 236
-#define IDS_SKIP_COPY_FAILED 237
 #define IDS_HANDOVER_REFUSED 238 /* %1 how many files the later start named */
 #define IDS_LAST_TEXT 238
+
+/* Why a file was left, in the order of the engine's reasons: a range of their own, so that a new
+   reason takes the next number here and the texts above keep theirs. */
+#define IDS_FIRST_REASON 300
+#define IDS_SKIP_MISSING 300
+#define IDS_SKIP_FOLDER 301
+#define IDS_SKIP_EXTENSION_REFUSED 302
+#define IDS_SKIP_NAME_NOT_EXACT 303
+#define IDS_SKIP_SAME_FILE 304
+#define IDS_SKIP_SAMENESS_UNKNOWN 305
+#define IDS_SKIP_OWN_FILE 306
+#define IDS_SKIP_TARGET_READ_ONLY 307
+#define IDS_SKIP_IN_USE 308
+#define IDS_SKIP_COPY_FAILED 309
+#define IDS_SKIP_TEMPORARY_LEFT 310 /* %1 the temporary file left in the folder */
+#define IDS_LAST_REASON 310

@@ -21,11 +21,13 @@ enum class SkipReason {
     kTargetReadOnly,
     kInUse,
     kCopyFailed,
+    kTemporaryLeft,      // the copy failed, and its temporary file could not be removed
 };
 
 struct SkippedFile {
     std::string path;
     SkipReason reason;
+    std::string temporary = {};  // kTemporaryLeft: the temporary file that stays
 };
 
 // The window side of a run, so that a run can be watched without a window.

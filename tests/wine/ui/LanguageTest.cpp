@@ -1,5 +1,7 @@
 // The language on a Japanese display: both string tables whole, and Language=en switching the
 // windows, the messages, the fonts and the links to English.
+#include <utility>
+
 #include "Application.h"
 #include "FilePath.h"
 #include "LanguageChecks.h"
@@ -13,13 +15,17 @@ constexpr LANGID kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
 TEST(StringTables, BothLanguagesDefineEveryTextAndNoneIsEmpty) {
-    for (UINT id = IDS_FIRST_TEXT; id <= IDS_LAST_TEXT; ++id) {
-        EXPECT_NE(LoadStringIn(TheApp().InstanceHandle(), id, kJapanese), "") << "Japanese text " << id;
-        EXPECT_NE(LoadStringIn(TheApp().InstanceHandle(), id, kEnglish), "") << "English text " << id;
+    for (const auto& [first, last] : {std::pair<UINT, UINT>{IDS_FIRST_TEXT, IDS_LAST_TEXT},
+                                       std::pair<UINT, UINT>{IDS_FIRST_REASON, IDS_LAST_REASON}}) {
+        for (UINT id = first; id <= last; ++id) {
+            EXPECT_NE(LoadStringIn(TheApp().InstanceHandle(), id, kJapanese), "") << "Japanese text " << id;
+            EXPECT_NE(LoadStringIn(TheApp().InstanceHandle(), id, kEnglish), "") << "English text " << id;
+        }
     }
     // The reader does not fall back to another language's table.
     EXPECT_EQ(LoadStringIn(TheApp().InstanceHandle(), IDS_CLOSE, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)), "");
     EXPECT_EQ(LoadStringIn(TheApp().InstanceHandle(), IDS_LAST_TEXT + 1, kEnglish), "");
+    EXPECT_EQ(LoadStringIn(TheApp().InstanceHandle(), IDS_LAST_REASON + 1, kEnglish), "");
 }
 
 class Language : public UiTest {
