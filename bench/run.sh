@@ -21,13 +21,20 @@
 # in one folder, taking turns (each starts every other turn); each turn's time per file above
 # the pacing as above; printed: every turn, the medians and the ratio of the medians.
 #
+# Start-up: Tailswap without files against BareWindow, a program that makes one window and
+# shows it, nothing else; each started by ShowTime, which prints the milliseconds from its
+# CreateProcess to a visible top-level window of the started process, then closes that window and
+# waits for the program's end. Seven turns by default, taking turns at starting first; printed:
+# every turn, the medians and the ratio of the medians.
+#
 # Window hide (--hide only): WindowHide.exe shows and hides a window five times, in the sandbox
 # (with its window manager) and in a second sandbox without one, taking turns three times;
 # printed: each hide in ms, whether the window stayed where it was put, the medians.
 #
-# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --hide]
+# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --start [TURNS] | --hide]
 #   --quick: 10 and 100 files, a 64 MiB file, 3 turns of 100 files per file
 #   --copy: only the 512 MiB copy; --per-file: only the turns against BareRun (3 by default)
+#   --start: only the start-up turns against BareWindow (7 by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -37,6 +44,8 @@ copy_only=0; [ "${1:-}" = "--copy" ] && copy_only=1
 per_file_only=0; [ "${1:-}" = "--per-file" ] && per_file_only=1
 turns=3; [ "$per_file_only" = 1 ] && turns=${2:-3}
 hide_only=0; [ "${1:-}" = "--hide" ] && hide_only=1
+start_only=0; start_turns=7
+[ "${1:-}" = "--start" ] && start_only=1 && start_turns=${2:-7}
 sandbox="$root/build/bench-sandbox"
 work=$(mktemp -d /tmp/tXXX)   # short: 1000 paths must fit one command line (32767 characters)
 no_wm="$root/build/bench-sandbox-no-wm"
@@ -46,7 +55,8 @@ bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
 . "$sandbox/env"
 . scripts/wine-prefix.sh
 
-cp build/x64/Tailswap.exe build/x64/BareCopy.exe build/x64/BareRun.exe build/x64/WindowHide.exe "$work/"
+cp build/x64/Tailswap.exe build/x64/BareCopy.exe build/x64/BareRun.exe build/x64/WindowHide.exe \
+  build/x64/BareWindow.exe build/x64/ShowTime.exe "$work/"
 printf '[Option]\r\nCopyType=2\r\n' >"$work/Tailswap.INI"
 exe=$(wine_path "$work/Tailswap.exe")
 
@@ -125,6 +135,29 @@ per_file() {
     printf "%d files, median of %d: Tailswap %.2f ms, BareRun %.2f ms, ratio %.2f\n", n, k, t, b, (b > 0 ? t / b : 0) }'
 }
 
+# start_up TURNS: Tailswap and BareWindow from their start to their window on the screen.
+start_up() {
+  local turns=$1 turn who ms t_tail=() t_bare=()
+  for turn in $(seq 1 "$turns"); do
+    for who in $( ((turn % 2)) && echo Tailswap BareWindow || echo BareWindow Tailswap); do
+      ms=$("$WINE64" "$(wine_path "$work/ShowTime.exe")" "$(wine_path "$work/$who.exe")" | tr -d '\r')
+      [[ $ms =~ ^[0-9]+$ ]] || { echo "  ($who: $ms)"; continue; }
+      if [ "$who" = Tailswap ]; then t_tail+=("$ms"); else t_bare+=("$ms"); fi
+    done
+  done
+  local m_tail m_bare
+  m_tail=$(printf '%s\n' "${t_tail[@]}" | median)
+  m_bare=$(printf '%s\n' "${t_bare[@]}" | median)
+  echo "start-up, ms to the window on the screen: Tailswap ${t_tail[*]} / BareWindow ${t_bare[*]}"
+  awk -v t="$m_tail" -v b="$m_bare" -v k="$turns" 'BEGIN {
+    printf "start-up, median of %d: Tailswap %d ms, BareWindow %d ms, ratio %.2f\n", k, t, b, (b > 0 ? t / b : 0) }'
+}
+
+if [ "$start_only" = 1 ]; then
+  start_up "$start_turns"
+  exit 0
+fi
+
 if [ "$hide_only" = 1 ]; then
   TAILSWAP_SANDBOX_WM=none bash tests/wine/sandbox.sh up "$no_wm" >/dev/null
   with=() without=()
@@ -139,6 +172,7 @@ if [ "$hide_only" = 1 ]; then
 fi
 
 if [ "$copy_only" = 0 ]; then
+  start_up 7
   per_file 100 "$turns"
   [ "$quick" = 1 ] || per_file 1000 "$turns"
 fi
