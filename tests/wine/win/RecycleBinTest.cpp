@@ -154,19 +154,38 @@ TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBac
     EXPECT_EQ(ReadBytes(path), "first");
 }
 
-TEST_F(RecycleBinTest, AnItemWhoseTrashFileWentBehindTheShellsBackIsNotRestored) {
-    // Wine keeps an item as its file and its description; either alone is no item.
-    for (const char* removed : {"\\files\\gone.txt", "\\info\\gone.txt.trashinfo"}) {
-        SCOPED_TRACE(removed);
+TEST_F(RecycleBinTest, AnItemWhoseTrashFileOrPlaceWentBehindTheShellsBackIsNotRestored) {
+    // Wine keeps an item as its file and its description; either alone is no item. Where the
+    // folder it came from is gone, Wine's restore fails and still answers success.
+    struct Case {
+        const char* removed;  // under the trash, or the test's folder
+        RestoreResult result;
+        bool stillListed;
+    };
+    const std::vector<Case> cases = {
+        {"\\files\\gone.txt", RestoreResult::kNotInRecycleBin, false},
+        {"\\info\\gone.txt.trashinfo", RestoreResult::kNotInRecycleBin, false},
+        {"the folder", RestoreResult::kUnreachable, true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
         wt::EmptyTrash();
-        const std::string path = dir + "\\gone.txt";
+        const std::string folder = dir + "\\sub" + std::to_string(++round);
+        const std::string path = folder + "\\gone.txt";
+        wt::MakeDirectory(folder);
         Recycle(path, "gone");
         const RecycledItem item = OnlyItemFrom(path);
-        ASSERT_TRUE(DeleteFileW(W(wt::SandboxDir() + kTrash + removed).c_str()));
+        if (c.stillListed) {
+            ASSERT_TRUE(RemoveDirectoryW(W(folder).c_str()));
+        } else {
+            ASSERT_TRUE(DeleteFileW(W(wt::SandboxDir() + kTrash + c.removed).c_str()));
+        }
 
-        EXPECT_TRUE(bin.ItemsDeletedFrom(path).empty());
-        EXPECT_EQ(bin.Restore(item, 4), RestoreResult::kNotInRecycleBin);
+        EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), c.stillListed ? 1u : 0u);
+        EXPECT_EQ(bin.Restore(item, 4), c.result);
         EXPECT_FALSE(Exists(path));
+        EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), c.stillListed ? 1u : 0u);
     }
 }
 
