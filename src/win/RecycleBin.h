@@ -64,9 +64,10 @@ public:
     RecycleBin(const RecycleBin&) = delete;
     RecycleBin& operator=(const RecycleBin&) = delete;
 
-    // Every item the Recycle Bin holds now whose original path is `originalPath` (compared as
-    // the file system compares names: case-insensitively, after GetFullPathName), in the order
-    // the shell lists them. Empty where there is none or the bin cannot be read.
+    // Every item the Recycle Bin holds now whose original path is `originalPath`, in the order
+    // the shell lists them: spelt alike as the file system compares names (after
+    // GetFullPathName), or the same name in the same folder reached by another spelling (the
+    // folder's volume and file index). Empty where there is none or the bin cannot be read.
     std::vector<RecycledItem> ItemsDeletedFrom(const std::string& originalPath) const;
 
     // Brings `item` back to its original path through its "Restore" command, only if the item

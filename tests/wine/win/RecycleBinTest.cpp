@@ -91,6 +91,27 @@ TEST_F(RecycleBinTest, AFileSentThereIsFoundByItsPathAndComesBackWithItsBytes) {
     EXPECT_TRUE(answerer.Seen().empty()) << "the shell asked: " << answerer.Seen().front().text;
 }
 
+TEST_F(RecycleBinTest, AFileDeletedUnderOneSpellingOfItsFolderIsFoundUnderAnother) {
+    // Drive C: is the prefix's drive_c, which drive Z: reaches too.
+    const std::string name = "RecycleBinTest-spellings";
+    const std::string viaZ = wt::SandboxDir() + "\\prefix\\drive_c\\" + name;
+    const std::string viaC = "C:\\" + name;
+    wt::MakeDirectory(viaZ);
+    ASSERT_TRUE(wt::IsDirectory(viaC));
+    Recycle(viaZ + "\\file.txt", "spelt twice");
+
+    for (const std::string& spelling : {viaZ, viaC}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(bin.ItemsDeletedFrom(spelling + "\\file.txt").size(), 1u);
+        EXPECT_TRUE(bin.ItemsDeletedFrom(spelling + "\\other.txt").empty());
+    }
+    const RecycledItem item = OnlyItemFrom(viaC + "\\file.txt");
+    EXPECT_EQ(bin.Restore(item, 11), RestoreResult::kRestored);
+    EXPECT_EQ(ReadBytes(viaZ + "\\file.txt"), "spelt twice");
+    DeleteFileW(W(viaZ + "\\file.txt").c_str());
+    RemoveDirectoryW(W(viaZ).c_str());
+}
+
 TEST_F(RecycleBinTest, ARestoreOntoATakenNameIsRefusedAndChangesNothing) {
     struct Case {
         const char* what;
@@ -152,6 +173,26 @@ TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBac
     // The other one now meets a taken name.
     EXPECT_EQ(bin.Restore(second, 14), RestoreResult::kNameTaken);
     EXPECT_EQ(ReadBytes(path), "first");
+}
+
+TEST_F(RecycleBinTest, TwoItemsTheShellDescribesAlikeAreNeitherRestored) {
+    // Under Wine: deleted from one path within one minute, both under a kilobyte.
+    const std::string path = dir + "\\alike.txt";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        wt::EmptyTrash();
+        SYSTEMTIME before, after;
+        GetLocalTime(&before);
+        Recycle(path, "one");
+        Recycle(path, "two");
+        GetLocalTime(&after);
+        if (before.wMinute == after.wMinute) break;
+    }
+    const std::vector<RecycledItem> items = bin.ItemsDeletedFrom(path);
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items[0].itemId, items[1].itemId) << "the shell tells them apart: no case to refuse";
+    EXPECT_EQ(bin.Restore(items[0], 3), RestoreResult::kAmbiguous);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 2u);
 }
 
 TEST_F(RecycleBinTest, AnItemWhoseTrashFileOrPlaceWentBehindTheShellsBackIsNotRestored) {
