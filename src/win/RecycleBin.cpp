@@ -127,16 +127,6 @@ public:
         return item;
     }
 
-    // How many items the bin lists now that the shell describes as `itemId`.
-    int Count(const std::string& itemId) const {
-        int count = 0;
-        ForEach([&](PCUITEMID_CHILD child) {
-            count += Read(child).itemId == itemId;
-            return true;
-        });
-        return count;
-    }
-
     IShellFolder2* Get() const { return folder_.Get(); }
 
 private:
@@ -365,7 +355,8 @@ RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expect
     if (before != RestoreResult::kRestored) return before;
 
     if (!InvokeRestore(owner_, bin.Get(), child.Get())) return RestoreResult::kFailed;
-
-    if (BinFolder(owner_).Count(item.itemId) != 0) return RestoreResult::kFailed;
+    // The name was free a moment ago: a file of the expected size there now is the one brought
+    // back. Asking the bin again would cost a listing of every item (Wine reads each one's
+    // description).
     return StandsWithSize(path, expectedSize) ? RestoreResult::kRestored : RestoreResult::kFailed;
 }
