@@ -62,6 +62,9 @@ protected:
 };
 
 TEST_F(RecycleBinTest, AFileSentThereIsFoundByItsPathAndComesBackWithItsBytes) {
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    EXPECT_NE(zone.Bias, 0) << "local time is UTC here: the shell's local deletion time is not put to the test";
     const std::string path = dir + "\\report 報告.txt";
     const std::string bytes(1500, 'r');
     wt::DialogAnswerer answerer(0, IDNO);
