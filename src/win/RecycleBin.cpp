@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include <optional>
+#include <utility>
 
 #include "Com.h"
 #include "Handles.h"
@@ -53,17 +54,41 @@ std::wstring WithoutMarks(const wchar_t* text) {
     return clean;
 }
 
-bool SameFullPath(const std::wstring& a, const std::wstring& b) {
-    auto full = [](const std::wstring& path) {
-        const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-        if (length == 0) return path;
-        std::wstring result(length, L'\0');
-        result.resize(GetFullPathNameW(path.c_str(), length, result.data(), nullptr));
-        return result;
-    };
-    const std::wstring fa = full(a), fb = full(b);
-    return CompareStringOrdinal(fa.c_str(), static_cast<int>(fa.size()), fb.c_str(), static_cast<int>(fb.size()),
-                                TRUE) == CSTR_EQUAL;
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::wstring result(length, L'\0');
+    result.resize(GetFullPathNameW(path.c_str(), length, result.data(), nullptr));
+    return result;
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// A folder's identity: its volume and file index, or nothing where it cannot be opened.
+std::optional<std::pair<DWORD, std::uint64_t>> FolderIdentity(const std::wstring& folder) {
+    const UniqueHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
+    return std::make_pair(info.dwVolumeSerialNumber,
+                          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
+// Whether two paths name one place: alike as the file system compares names, or the same name
+// in one folder reached by two spellings (Wine names a Unix path by the drive it finds first,
+// which need not be the one the file was deleted under).
+bool SamePlace(const std::wstring& a, const std::wstring& b) {
+    const std::wstring fa = FullPath(a), fb = FullPath(b);
+    if (SameText(fa, fb)) return true;
+    const std::size_t sa = fa.find_last_of(L'\\'), sb = fb.find_last_of(L'\\');
+    if (sa == std::wstring::npos || sb == std::wstring::npos || !SameText(fa.substr(sa + 1), fb.substr(sb + 1)))
+        return false;
+    const auto ia = FolderIdentity(fa.substr(0, sa + 1)), ib = FolderIdentity(fb.substr(0, sb + 1));
+    return ia && ib && *ia == *ib;
 }
 
 // The shell's Recycle Bin folder, opened for one question.
@@ -100,16 +125,6 @@ public:
         ReadSize(child, item);
         item.itemId = Description(child, item);
         return item;
-    }
-
-    // How many items the bin lists now that the shell describes as `itemId`.
-    int Count(const std::string& itemId) const {
-        int count = 0;
-        ForEach([&](PCUITEMID_CHILD child) {
-            count += Read(child).itemId == itemId;
-            return true;
-        });
-        return count;
     }
 
     IShellFolder2* Get() const { return folder_.Get(); }
@@ -310,7 +325,7 @@ std::vector<RecycledItem> RecycleBin::ItemsDeletedFrom(const std::string& origin
     const std::wstring wanted = Wide(originalPath);
     bin.ForEach([&](PCUITEMID_CHILD child) {
         RecycledItem item = bin.Read(child);
-        if (!item.originalPath.empty() && SameFullPath(Wide(item.originalPath), wanted)) found.push_back(std::move(item));
+        if (!item.originalPath.empty() && SamePlace(Wide(item.originalPath), wanted)) found.push_back(std::move(item));
         return true;
     });
     return found;
@@ -340,7 +355,8 @@ RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expect
     if (before != RestoreResult::kRestored) return before;
 
     if (!InvokeRestore(owner_, bin.Get(), child.Get())) return RestoreResult::kFailed;
-
-    if (BinFolder(owner_).Count(item.itemId) != 0) return RestoreResult::kFailed;
+    // The name was free a moment ago: a file of the expected size there now is the one brought
+    // back. Asking the bin again would cost a listing of every item (Wine reads each one's
+    // description).
     return StandsWithSize(path, expectedSize) ? RestoreResult::kRestored : RestoreResult::kFailed;
 }

@@ -47,8 +47,8 @@ struct RecycledItem {
 };
 
 enum class RestoreResult {
-    kRestored,         // the item left the Recycle Bin and a file of the expected size stands
-                       // under its original path
+    kRestored,         // a file of the expected size stands under the original path, which
+                       // was free just before the shell was asked
     kNotInRecycleBin,  // the Recycle Bin no longer holds the item, or not with that size
     kAmbiguous,        // the Recycle Bin holds other items described alike: nothing was done
     kNameTaken,        // something stands under the original path: nothing was done
@@ -64,16 +64,18 @@ public:
     RecycleBin(const RecycleBin&) = delete;
     RecycleBin& operator=(const RecycleBin&) = delete;
 
-    // Every item the Recycle Bin holds now whose original path is `originalPath` (compared as
-    // the file system compares names: case-insensitively, after GetFullPathName), in the order
-    // the shell lists them. Empty where there is none or the bin cannot be read.
+    // Every item the Recycle Bin holds now whose original path is `originalPath`, in the order
+    // the shell lists them: spelt alike as the file system compares names (after
+    // GetFullPathName), or the same name in the same folder reached by another spelling (the
+    // folder's volume and file index). Empty where there is none or the bin cannot be read.
+    // Each call lists the whole bin once (under Wine 0.1 to 0.2 ms an item: it reads each
+    // one's description).
     std::vector<RecycledItem> ItemsDeletedFrom(const std::string& originalPath) const;
 
     // Brings `item` back to its original path through its "Restore" command, only if the item
     // is still in the bin, alone in being described so, may have `expectedSize` bytes and that
-    // path is free just before;
-    // afterwards the item must have left the bin and the file must stand there with exactly
-    // `expectedSize` bytes.
+    // path is free just before; afterwards a file must stand there with exactly `expectedSize`
+    // bytes. Each call lists the whole bin once, to find the item as it is now.
     RestoreResult Restore(const RecycledItem& item, std::uint64_t expectedSize) const;
 
 private:

@@ -62,6 +62,9 @@ protected:
 };
 
 TEST_F(RecycleBinTest, AFileSentThereIsFoundByItsPathAndComesBackWithItsBytes) {
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    EXPECT_NE(zone.Bias, 0) << "local time is UTC here: the shell's local deletion time is not put to the test";
     const std::string path = dir + "\\report 報告.txt";
     const std::string bytes(1500, 'r');
     wt::DialogAnswerer answerer(0, IDNO);
@@ -89,6 +92,27 @@ TEST_F(RecycleBinTest, AFileSentThereIsFoundByItsPathAndComesBackWithItsBytes) {
     EXPECT_TRUE(bin.ItemsDeletedFrom(path).empty());
     EXPECT_EQ(wt::TrashedNames(), std::vector<std::string>{"report.doc"});
     EXPECT_TRUE(answerer.Seen().empty()) << "the shell asked: " << answerer.Seen().front().text;
+}
+
+TEST_F(RecycleBinTest, AFileDeletedUnderOneSpellingOfItsFolderIsFoundUnderAnother) {
+    // Drive C: is the prefix's drive_c, which drive Z: reaches too.
+    const std::string name = "RecycleBinTest-spellings";
+    const std::string viaZ = wt::SandboxDir() + "\\prefix\\drive_c\\" + name;
+    const std::string viaC = "C:\\" + name;
+    wt::MakeDirectory(viaZ);
+    ASSERT_TRUE(wt::IsDirectory(viaC));
+    Recycle(viaZ + "\\file.txt", "spelt twice");
+
+    for (const std::string& spelling : {viaZ, viaC}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(bin.ItemsDeletedFrom(spelling + "\\file.txt").size(), 1u);
+        EXPECT_TRUE(bin.ItemsDeletedFrom(spelling + "\\other.txt").empty());
+    }
+    const RecycledItem item = OnlyItemFrom(viaC + "\\file.txt");
+    EXPECT_EQ(bin.Restore(item, 11), RestoreResult::kRestored);
+    EXPECT_EQ(ReadBytes(viaZ + "\\file.txt"), "spelt twice");
+    DeleteFileW(W(viaZ + "\\file.txt").c_str());
+    RemoveDirectoryW(W(viaZ).c_str());
 }
 
 TEST_F(RecycleBinTest, ARestoreOntoATakenNameIsRefusedAndChangesNothing) {
@@ -154,19 +178,58 @@ TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBac
     EXPECT_EQ(ReadBytes(path), "first");
 }
 
-TEST_F(RecycleBinTest, AnItemWhoseTrashFileWentBehindTheShellsBackIsNotRestored) {
-    // Wine keeps an item as its file and its description; either alone is no item.
-    for (const char* removed : {"\\files\\gone.txt", "\\info\\gone.txt.trashinfo"}) {
-        SCOPED_TRACE(removed);
+TEST_F(RecycleBinTest, TwoItemsTheShellDescribesAlikeAreNeitherRestored) {
+    // Under Wine: deleted from one path within one minute, both under a kilobyte.
+    const std::string path = dir + "\\alike.txt";
+    for (int attempt = 0; attempt < 3; ++attempt) {
         wt::EmptyTrash();
-        const std::string path = dir + "\\gone.txt";
+        SYSTEMTIME before, after;
+        GetLocalTime(&before);
+        Recycle(path, "one");
+        Recycle(path, "two");
+        GetLocalTime(&after);
+        if (before.wMinute == after.wMinute) break;
+    }
+    const std::vector<RecycledItem> items = bin.ItemsDeletedFrom(path);
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items[0].itemId, items[1].itemId) << "the shell tells them apart: no case to refuse";
+    EXPECT_EQ(bin.Restore(items[0], 3), RestoreResult::kAmbiguous);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 2u);
+}
+
+TEST_F(RecycleBinTest, AnItemWhoseTrashFileOrPlaceWentBehindTheShellsBackIsNotRestored) {
+    // Wine keeps an item as its file and its description; either alone is no item. Where the
+    // folder it came from is gone, Wine's restore fails and still answers success.
+    struct Case {
+        const char* removed;  // under the trash, or the test's folder
+        RestoreResult result;
+        bool stillListed;
+    };
+    const std::vector<Case> cases = {
+        {"\\files\\gone.txt", RestoreResult::kNotInRecycleBin, false},
+        {"\\info\\gone.txt.trashinfo", RestoreResult::kNotInRecycleBin, false},
+        {"the folder", RestoreResult::kUnreachable, true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        wt::EmptyTrash();
+        const std::string folder = dir + "\\sub" + std::to_string(++round);
+        const std::string path = folder + "\\gone.txt";
+        wt::MakeDirectory(folder);
         Recycle(path, "gone");
         const RecycledItem item = OnlyItemFrom(path);
-        ASSERT_TRUE(DeleteFileW(W(wt::SandboxDir() + kTrash + removed).c_str()));
+        if (c.stillListed) {
+            ASSERT_TRUE(RemoveDirectoryW(W(folder).c_str()));
+        } else {
+            ASSERT_TRUE(DeleteFileW(W(wt::SandboxDir() + kTrash + c.removed).c_str()));
+        }
 
-        EXPECT_TRUE(bin.ItemsDeletedFrom(path).empty());
-        EXPECT_EQ(bin.Restore(item, 4), RestoreResult::kNotInRecycleBin);
+        EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), c.stillListed ? 1u : 0u);
+        EXPECT_EQ(bin.Restore(item, 4), c.result);
         EXPECT_FALSE(Exists(path));
+        EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), c.stillListed ? 1u : 0u);
     }
 }
 
