@@ -47,4 +47,15 @@
 #define IDS_SKIP_TARGET_READ_ONLY 235
 #define IDS_SKIP_IN_USE 236
 #define IDS_SKIP_COPY_FAILED 237
-#define IDS_LAST_TEXT 237
+#define IDS_MENU_UNDO 238
+#define IDS_UNDO_CONFIRM 239 /* %1 files to take back */
+#define IDS_UNDO_SUMMARY 240 /* %1 files of the batch, %2 of them taken back */
+/* Why a file was not, or not wholly, taken back, in the order of the undo's reasons. */
+#define IDS_UNDO_COPY_CHANGED 241
+#define IDS_UNDO_SOURCE_NOT_IN_BIN 242
+#define IDS_UNDO_NAME_TAKEN 243
+#define IDS_UNDO_UNREACHABLE 244
+#define IDS_UNDO_RESTORE_FAILED 245
+#define IDS_UNDO_COPY_NOT_RECYCLED 246
+#define IDS_UNDO_OLDER_NOT_RESTORED 247
+#define IDS_LAST_TEXT 247

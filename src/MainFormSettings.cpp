@@ -37,7 +37,22 @@ bool FolderWritable(const std::string& folder) {
 
 }  // namespace
 
-std::vector<std::string> TMain::OwnFiles() const { return {TheApp().ExeName(), BesideProgram(), UserCopy()}; }
+std::vector<std::string> TMain::OwnFiles() const {
+    const std::string user = UserCopy();
+    std::vector<std::string> own = {TheApp().ExeName(), BesideProgram(), ChangeFileExt(BesideProgram(), "UNDO")};
+    if (!user.empty()) {
+        own.push_back(user);
+        own.push_back(ChangeFileExt(user, "UNDO"));
+    }
+    return own;
+}
+
+std::string TMain::JournalPath() const {
+    // Where the settings go at the next save: the user's folder once the program's takes no files.
+    const std::string user = UserCopy();
+    const bool userFolder = !user.empty() && (settingsPath_ == user || !FolderWritable(ExtractFileDir(BesideProgram())));
+    return ChangeFileExt(userFolder ? user : BesideProgram(), "UNDO");
+}
 
 void TMain::FindSettings() {
     const std::string user = UserCopy();
