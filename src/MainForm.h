@@ -75,8 +75,10 @@ public:
     void SaveSettingsTo(const std::string& path);
     // The program, its settings files and its undo journals, which no conversion may replace.
     std::vector<std::string> OwnFiles() const;
-    // Where the last batch is kept for its undo: beside the settings in use.
-    std::string JournalPath() const;
+    // Where the last batch is kept for its undo, best first: beside the program, then in the
+    // user's folder, where the settings go too once the program's folder takes no files; only
+    // the user's once the settings are there.
+    std::vector<std::string> JournalPaths() const;
 
     void CreateShortcut(int folder, const std::string& linkName, const std::string& target,
                         const std::string& workingFolder);

@@ -47,11 +47,12 @@ std::vector<std::string> TMain::OwnFiles() const {
     return own;
 }
 
-std::string TMain::JournalPath() const {
-    // Where the settings go at the next save: the user's folder once the program's takes no files.
+std::vector<std::string> TMain::JournalPaths() const {
     const std::string user = UserCopy();
-    const bool userFolder = !user.empty() && (settingsPath_ == user || !FolderWritable(ExtractFileDir(BesideProgram())));
-    return ChangeFileExt(userFolder ? user : BesideProgram(), "UNDO");
+    const std::string beside = ChangeFileExt(BesideProgram(), "UNDO");
+    if (user.empty()) return {beside};
+    if (settingsPath_ == user) return {ChangeFileExt(user, "UNDO")};
+    return {beside, ChangeFileExt(user, "UNDO")};
 }
 
 void TMain::FindSettings() {

@@ -52,15 +52,28 @@ bool TMain::UndoAllowed() const { return undoable_ && !undoing_ && engine_.Idle(
 void TMain::RefreshUndoItem() { Undo_last.SetEnabled(UndoAllowed()); }
 
 std::optional<UndoJournal> TMain::ReadUndoJournal() const {
-    const std::optional<std::string> text = ReadWholeFile(JournalPath());
-    return text ? ReadJournal(*text) : std::nullopt;
+    // The first that is there is the one the last batch wrote.
+    for (const std::string& path : JournalPaths()) {
+        if (GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        const std::optional<std::string> text = ReadWholeFile(path);
+        return text ? ReadJournal(*text) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void TMain::KeepUndoJournal(const UndoJournal& journal) {
-    const std::string path = JournalPath();
-    // An older batch left in place would be taken for the last one.
-    if (journal.files.empty() || !WriteWholeFile(path, WriteJournal(journal))) DeleteFileW(Wide(path).c_str());
-    undoable_ = ReadUndoJournal().has_value();
+    // Where one cannot be written, the next is tried; every other is removed: an older batch left
+    // in place would be taken for the last one.
+    bool kept = journal.files.empty();
+    for (const std::string& path : JournalPaths()) {
+        if (!kept && WriteWholeFile(path, WriteJournal(journal))) {
+            kept = true;
+            undoable_ = true;
+            continue;
+        }
+        DeleteFileW(Wide(path).c_str());
+    }
+    if (!kept || journal.files.empty()) undoable_ = false;
 }
 
 void TMain::BatchConverted(const BatchRecord& batch) {
@@ -69,17 +82,18 @@ void TMain::BatchConverted(const BatchRecord& batch) {
     journal.batchEnded = WinUndoFiles::Now();
     WinUndoFiles files(this);
     for (const ConvertedFile& converted : batch.files) {
-        // The copy as it stands once the batch is done is the file the undo may take back.
-        const PathState copy = files.Look(converted.copy);
-        if (copy.kind != PathState::kTaken || copy.identity != converted.copyIdentity) continue;
+        // The copy's size and time once the batch is done, and its identity as the copy took its
+        // name: a file put in its place meanwhile would not be the same file to the undo.
+        const PathState copy = files.LookWithoutIdentity(converted.copy);
+        if (copy.kind != PathState::kTaken) continue;
         JournalFile file;
         file.source = converted.source;
         file.copy = converted.copy;
-        file.copyIdentity = copy.identity;
+        file.copyIdentity = converted.copyIdentity;
         file.copySize = copy.size;
         file.copyWritten = copy.written;
         // A source the user kept at the shell's question stays, as in copy mode.
-        file.sourceRecycled = batch.replaces && files.Look(converted.source).kind == PathState::kFree;
+        file.sourceRecycled = batch.replaces && files.LookWithoutIdentity(converted.source).kind == PathState::kFree;
         file.olderTargetRecycled = converted.olderTargetRecycled;
         journal.files.push_back(std::move(file));
     }

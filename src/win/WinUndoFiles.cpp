@@ -41,7 +41,7 @@ std::uint64_t WinUndoFiles::Now() {
     return Ticks(now);
 }
 
-PathState WinUndoFiles::Look(const std::string& path) {
+PathState WinUndoFiles::Look(const std::string& path, bool identity) {
     PathState state;
     const std::wstring full = FullPath(path);
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -65,7 +65,7 @@ PathState WinUndoFiles::Look(const std::string& path) {
     state.written = Ticks(data.ftLastWriteTime);
     // A folder is never the copy: no size and time of a file tell it apart otherwise.
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) state.written = ~std::uint64_t(0);
-    state.identity = files_.Inspect(path).identity;
+    if (identity) state.identity = files_.Inspect(path).identity;
     return state;
 }
 

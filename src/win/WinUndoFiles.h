@@ -16,7 +16,9 @@ public:
     WinUndoFiles(const WinUndoFiles&) = delete;
     WinUndoFiles& operator=(const WinUndoFiles&) = delete;
 
-    PathState Look(const std::string& path) override;
+    PathState Look(const std::string& path) override { return Look(path, true); }
+    // Without the identity, which under Wine costs several calls to the wineserver.
+    PathState LookWithoutIdentity(const std::string& path) { return Look(path, false); }
     std::vector<BinItem> ItemsDeletedFrom(const std::string& path, std::optional<std::uint64_t> size) override;
     RestoreOutcome Restore(const BinItem& item, std::optional<std::uint64_t> size) override;
     // Asks nothing, shows no progress (where the Recycle Bin refuses the file after all, the shell
@@ -28,6 +30,8 @@ public:
     static std::uint64_t Now();
 
 private:
+    PathState Look(const std::string& path, bool identity);
+
     // The Recycle Bin folder is a COM object.
     ComInit com_;
     const Form* owner_;

@@ -194,6 +194,14 @@ TEST_F(Undo, AnEditedJournalChangesNothing) {
              return at == std::string::npos ? edited : edited.replace(at, 5, "o.Bak");
          },
          2, "変換後にコピーが変更されています"},
+        {"its folder moved to a drive that is not there (a removable drive taken out)",
+         [this](const std::string& text) {
+             std::string edited = text;
+             const std::string folder = files + "\\";
+             for (std::size_t at; (at = edited.find(folder)) != std::string::npos;) edited.replace(at, folder.size(), "Q:\\d\\");
+             return edited;
+         },
+         2, "Q:\\d\\a.txt\n    → ドライブに接続できません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
