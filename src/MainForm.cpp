@@ -70,6 +70,9 @@ void TMain::CreateMenu() {
     Menu& other = MainMenu1.AddSubmenu(*this, N1, Text(IDS_MENU_OTHER));
     other.Add(*this, DeskTop_set, Text(IDS_MENU_DESKTOP_SHORTCUT));
     other.Add(*this, SendTo_set, Text(IDS_MENU_SEND_TO));
+    other.Add(*this, N3, "-");
+    other.Add(*this, Undo_last, Text(IDS_MENU_UNDO));
+    AddShortcut(Undo_last, 'Z', FCONTROL);
 
     Mask_set.OnClick = [this] { Mask_setClick(); };
     Mask1.OnClick = [this] { Mask1Click(); };
@@ -81,6 +84,7 @@ void TMain::CreateMenu() {
     Copy_chg.OnClick = [this] { Copy_chgClick(); };
     DeskTop_set.OnClick = [this] { DeskTop_setClick(); };
     SendTo_set.OnClick = [this] { SendTo_setClick(); };
+    Undo_last.OnClick = [this] { Undo_lastClick(); };
     SetMenu(MainMenu1);
 }
 
@@ -96,6 +100,8 @@ void TMain::FormCreate() {
     RefreshSlotItems();
     Move_chg.SetChecked(CopyType == kReplace);
     Copy_chg.SetChecked(CopyType == kCopy);
+    undoable_ = ReadUndoJournal().has_value();
+    RefreshUndoItem();
     if (engine_.TakeCommandLine(TheApp().Arguments())) Timer1.SetEnabled(true);
 }
 
@@ -158,8 +164,10 @@ void TMain::Copy_chgClick() {
 }
 
 void TMain::Mask_setClick() {
+    Undo_last.SetEnabled(false);
     Mask.ShowModal();
     RefreshSlotItems();
+    RefreshUndoItem();
 }
 
 void TMain::Label3Click() { ShellOpen(webAddress_); }

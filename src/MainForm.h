@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Animate.h"
@@ -12,6 +14,7 @@
 #include "Menu.h"
 #include "Picture.h"
 #include "Timer.h"
+#include "UndoPlan.h"
 #include "WinFileSystem.h"
 
 // The main window. It owns the conversion state for the life of the program and is the
@@ -40,7 +43,7 @@ public:
     MainMenu MainMenu1;
     MenuItem Menu_op1, Mask_set, N2, Mask1, Mask2, Mask3, Mask4, Mask5;
     MenuItem Menu_op2, Move_chg, Copy_chg;
-    MenuItem N1, DeskTop_set, SendTo_set;
+    MenuItem N1, DeskTop_set, SendTo_set, N3, Undo_last;
     // The slot dialog, over this window.
     TMask Mask;
 
@@ -58,6 +61,7 @@ public:
     void Mask_setClick();
     void DeskTop_setClick();
     void SendTo_setClick();
+    void Undo_lastClick();
     void Timer1Timer();
 
     void SelectSlot(int n);
@@ -72,8 +76,12 @@ public:
     void LoadSettings();
     void SaveSettings();
     void SaveSettingsTo(const std::string& path);
-    // The program and its settings files, which no conversion may replace.
+    // The program, its settings files and its undo journals, which no conversion may replace.
     std::vector<std::string> OwnFiles() const;
+    // Where the last batch is kept for its undo, best first: beside the program, then in the
+    // user's folder, where the settings go too once the program's folder takes no files; only
+    // the user's once the settings are there.
+    std::vector<std::string> JournalPaths() const;
 
     void CreateShortcut(int folder, const std::string& linkName, const std::string& target,
                         const std::string& workingFolder);
@@ -85,6 +93,7 @@ public:
     void Wait(unsigned milliseconds) override;
     void RequestClose() override;
     void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) override;
+    void BatchConverted(const BatchRecord& batch) override;
 
 protected:
     void FormShow() override;
@@ -98,6 +107,15 @@ private:
     void CreateMenu();
     void RunHandedOver();
     void CloseIfAskedDuringRun();
+    // The undo of the last batch: its menu item is enabled only while there is one to take back
+    // and nothing else is in progress.
+    bool UndoAllowed() const;
+    void RefreshUndoItem();
+    std::optional<UndoJournal> ReadUndoJournal() const;
+    // Replaces the journal; one without files, or one that cannot be written, leaves none.
+    void KeepUndoJournal(const UndoJournal& journal);
+    UndoOutcome UndoLast(const UndoJournal& journal);
+    void ReportUndo(const UndoOutcome& outcome, std::size_t files);
 
     WinFileSystem files_{this};
     ConversionEngine engine_;
@@ -109,4 +127,10 @@ private:
     // A close asked for during a run (by the user or by the run's own end) waits for every batch
     // in progress or waiting: the sources are only recycled at a batch's end.
     bool closeAfterRun_ = false;
+    // A journal that reads, as last seen; the undo reads it once more.
+    bool undoable_ = false;
+    // From the undo's question until its box: a hand-over's batch waits for it.
+    bool undoing_ = false;
+    // When the batch in progress began, as the Recycle Bin keeps deletion times.
+    std::uint64_t batchBegan_ = 0;
 };

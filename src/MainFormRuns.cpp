@@ -5,6 +5,7 @@
 #include "MainFormLayout.h"
 #include "Shell.h"
 #include "ShownName.h"
+#include "WinUndoFiles.h"
 #include "resource.h"
 
 namespace L = MainFormLayout;
@@ -19,11 +20,13 @@ static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kTemporaryLeft) ==
 void TMain::Timer1Timer() {
     Timer1.SetEnabled(false);
     engine_.RunCommandLine();
+    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
 void TMain::FormDropFiles(const std::vector<std::string>& paths) {
     engine_.RunDrop(paths);
+    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
@@ -33,6 +36,7 @@ LRESULT TMain::FormCopyData(ULONG_PTR kind, const void* data, std::size_t bytes)
     // Nothing is run from here: the start waits for this answer.
     if (engine_.TakeHandedOver(received.args) == ConversionEngine::HandOver::Queued) {
         handOverTimer_.SetEnabled(true);
+        RefreshUndoItem();
     } else {
         BringToFront();
     }
@@ -41,10 +45,11 @@ LRESULT TMain::FormCopyData(ULONG_PTR kind, const void* data, std::size_t bytes)
 
 void TMain::RunHandedOver() {
     // A dialog over the window (the slot dialog, a message box) is answered first; the paths
-    // are then converted with the slot and method it leaves.
-    if (!IsWindowEnabled(Handle())) return;
+    // are then converted with the slot and method it leaves. An undo in progress is finished first.
+    if (!IsWindowEnabled(Handle()) || undoing_) return;
     handOverTimer_.SetEnabled(false);
     engine_.RunWaiting();
+    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
@@ -58,6 +63,8 @@ void TMain::ShowProgress(const std::string& text) { Label6.SetCaption(ShownName(
 
 void TMain::ShowBusy(bool busy) {
     if (busy) {
+        batchBegan_ = WinUndoFiles::Now();
+        Undo_last.SetEnabled(false);
         Animate1.SetVisible(true);
         Animate1.Play();
     } else {

@@ -37,7 +37,23 @@ bool FolderWritable(const std::string& folder) {
 
 }  // namespace
 
-std::vector<std::string> TMain::OwnFiles() const { return {TheApp().ExeName(), BesideProgram(), UserCopy()}; }
+std::vector<std::string> TMain::OwnFiles() const {
+    const std::string user = UserCopy();
+    std::vector<std::string> own = {TheApp().ExeName(), BesideProgram(), ChangeFileExt(BesideProgram(), "UNDO")};
+    if (!user.empty()) {
+        own.push_back(user);
+        own.push_back(ChangeFileExt(user, "UNDO"));
+    }
+    return own;
+}
+
+std::vector<std::string> TMain::JournalPaths() const {
+    const std::string user = UserCopy();
+    const std::string beside = ChangeFileExt(BesideProgram(), "UNDO");
+    if (user.empty()) return {beside};
+    if (settingsPath_ == user) return {ChangeFileExt(user, "UNDO")};
+    return {beside, ChangeFileExt(user, "UNDO")};
+}
 
 void TMain::FindSettings() {
     const std::string user = UserCopy();

@@ -205,6 +205,16 @@ UINT Form::AddMenuItem(MenuItem& item) {
     return id;
 }
 
+void Form::AddShortcut(const MenuItem& item, WORD key, BYTE modifiers) {
+    shortcuts_.push_back({static_cast<BYTE>(modifiers | FVIRTKEY), key, static_cast<WORD>(item.Id())});
+    accelerators_.Reset(CreateAcceleratorTableW(shortcuts_.data(), static_cast<int>(shortcuts_.size())));
+}
+
+bool Form::TranslateShortcut(MSG& msg) const {
+    if (!accelerators_ || !hwnd_ || !msg.hwnd || GetAncestor(msg.hwnd, GA_ROOT) != hwnd_) return false;
+    return TranslateAcceleratorW(hwnd_, accelerators_.Get(), &msg) != 0;
+}
+
 UINT Form::AddTimer(Timer& timer) {
     const UINT id = nextId_++;
     timers_[id] = &timer;
@@ -254,9 +264,11 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (lParam) {
                 auto it = controls_.find(id);
                 if (it != controls_.end()) it->second->Command(HIWORD(wParam));
-            } else if (HIWORD(wParam) == 0) {
+            } else if (HIWORD(wParam) == 0 || HIWORD(wParam) == 1) {
+                // A shortcut's command comes whatever the item's state (Wine sends it for a
+                // greyed item too).
                 auto it = menuItems_.find(id);
-                if (it != menuItems_.end() && it->second->OnClick) it->second->OnClick();
+                if (it != menuItems_.end() && it->second->Enabled() && it->second->OnClick) it->second->OnClick();
             }
             return 0;
         }

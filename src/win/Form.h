@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Font.h"
+#include "Handles.h"
 #include "Win.h"
 
 class Control;
@@ -50,6 +51,11 @@ public:
     UINT AddControl(Control& control);
     UINT AddMenuItem(MenuItem& item);
     UINT AddTimer(Timer& timer);
+    // A key that clicks `item` while the form or a control on it has the keyboard, as long as
+    // the item is enabled; `modifiers` as ACCEL's (FCONTROL, FSHIFT, FALT).
+    void AddShortcut(const MenuItem& item, WORD key, BYTE modifiers);
+    // Sends the command of a shortcut that `msg` presses; false where it presses none.
+    bool TranslateShortcut(MSG& msg) const;
 
 protected:
     // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
@@ -93,4 +99,6 @@ private:
     std::map<UINT, Timer*> timers_;
     Control* enterControl_ = nullptr;
     Control* escapeControl_ = nullptr;
+    std::vector<ACCEL> shortcuts_;
+    UniqueAccelerators accelerators_;
 };

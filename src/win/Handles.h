@@ -44,3 +44,9 @@ struct CloseHandleRelease {
 
 // A kernel handle: a file, a mutex.
 using UniqueHandle = Unique<HANDLE, CloseHandleRelease>;
+
+struct DestroyAcceleratorTableRelease {
+    void operator()(HACCEL h) const { DestroyAcceleratorTable(h); }
+};
+
+using UniqueAccelerators = Unique<HACCEL, DestroyAcceleratorTableRelease>;

@@ -62,7 +62,7 @@ void MenuItem::Fill(MENUITEMINFOW& info, std::wstring& text) const {
     info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | (separator_ ? 0 : MIIM_STRING) | (submenu_ ? MIIM_SUBMENU : 0);
     info.wID = id_;
     info.fType = separator_ ? MFT_SEPARATOR : MFT_STRING;
-    info.fState = checked_ ? MFS_CHECKED : MFS_UNCHECKED;
+    info.fState = (checked_ ? MFS_CHECKED : MFS_UNCHECKED) | (enabled_ ? MFS_ENABLED : MFS_GRAYED);
     text = Wide(caption_);
     info.dwTypeData = text.data();
     info.cch = static_cast<UINT>(text.size());
@@ -79,6 +79,11 @@ void MenuItem::SetCaption(const std::string& caption) {
 
 void MenuItem::SetChecked(bool checked) {
     checked_ = checked;
+    if (parent_) parent_->Refresh(*this);
+}
+
+void MenuItem::SetEnabled(bool enabled) {
+    enabled_ = enabled;
     if (parent_) parent_->Refresh(*this);
 }
 

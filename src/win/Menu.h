@@ -24,6 +24,9 @@ public:
     void SetCaption(const std::string& caption);
     void SetChecked(bool checked);
     bool Checked() const { return checked_; }  // For tests.
+    // A disabled item is greyed and sends no command, from the menu or by its shortcut.
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
     void SetVisible(bool visible);
     // For tests: whether the item is meant to be shown, its command id and the submenu it
     // opens, if any.
@@ -43,6 +46,7 @@ private:
     std::string caption_;
     bool separator_ = false;
     bool checked_ = false;
+    bool enabled_ = true;
     bool visible_ = true;
 };
 

@@ -306,18 +306,22 @@ TEST_F(BatchSafety, TheProgramsOwnFilesAreNeverReplaced) {
     const OwnCase cases[] = {
         {"a settings backup restored as INI", "INI", "Tailswap.Bak", "[Option]\r\nMaskName1=restored\r\n"},
         {"a text turned into the program", "exe", "Tailswap.txt", "not a program"},
+        {"a text turned into the undo journal", "UNDO", "Tailswap.txt", "not a journal"},
     };
     for (const OwnCase& c : cases) {
         SCOPED_TRACE(c.what);
         wt::EmptyTrash();
         WriteBytes(ini, "[Option]\r\nMaskName1=" + c.slot + "\r\n");
         WriteBytes(dir + "\\" + c.name, c.bytes);
+        const std::string journal = Exists(dir + "\\Tailswap.UNDO") ? ReadBytes(dir + "\\Tailswap.UNDO") : "<none>";
 
         const auto dialogs = Run({dir + "\\" + c.name});
 
         EXPECT_EQ(ReadBytes(dir + "\\" + c.name), c.bytes);
         EXPECT_TRUE(ReadBytes(exe) == program) << "the program was replaced";
         EXPECT_EQ(wt::IniValue(ini, "Option", "MaskName1"), c.slot) << "the settings are the program's own";
+        EXPECT_EQ(Exists(dir + "\\Tailswap.UNDO") ? ReadBytes(dir + "\\Tailswap.UNDO") : "<none>", journal)
+            << "the undo journal is the program's own";
         EXPECT_TRUE(wt::TrashedNames().empty());
         const auto boxes = SkipBoxes(dialogs);
         ASSERT_EQ(boxes.size(), 1u);

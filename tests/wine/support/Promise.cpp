@@ -1,5 +1,7 @@
 // The program's promise judged on disk by the core's own check: a folder and the sandbox's
 // trash are read into the fake file system that the engine's table and fuzzer run on.
+#include <algorithm>
+
 #include "FakeFileSystem.h"
 #include "WineTest.h"
 
@@ -49,6 +51,27 @@ std::vector<FakeFileSystem::Trashed> TrashedFiles() {
 }
 
 }  // namespace
+
+std::vector<std::string> TrashContents() {
+    std::vector<std::string> lines;
+    for (const FakeFileSystem::Trashed& t : TrashedFiles()) lines.push_back(t.path + "=" + t.bytes);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+void RemoveFromTrash(const std::string& path) {
+    const std::string trash = SandboxDir() + "\\home\\.local\\share\\Trash";
+    const std::string suffix = ".trashinfo";
+    for (const std::string& info : NamesIn(trash + "\\info", "*" + suffix)) {
+        const std::string text = ReadBytes(trash + "\\info\\" + info);
+        const std::size_t start = text.find("\nPath=");
+        if (start == std::string::npos) continue;
+        const std::size_t end = text.find('\n', start + 1);
+        if (!SamePath(WindowsPath(PercentDecoded(text.substr(start + 6, end - start - 6))), path)) continue;
+        DeleteFileW(W(trash + "\\files\\" + info.substr(0, info.size() - suffix.size())).c_str());
+        DeleteFileW(W(trash + "\\info\\" + info).c_str());
+    }
+}
 
 std::string BrokenPromise(const std::string& dir, const std::map<std::string, std::string>& before,
                           const std::vector<std::string>& named, const std::string& ext,

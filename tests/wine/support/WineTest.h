@@ -54,6 +54,10 @@ std::set<std::string> NamesIn(const std::string& dir, const std::string& pattern
 // File names in the sandbox's trash, sorted.
 std::vector<std::string> TrashedNames();
 void EmptyTrash();
+// Every file in the trash as "Windows path it was deleted from=bytes", sorted.
+std::vector<std::string> TrashContents();
+// Removes the trash's items deleted from `path` (Windows path), as a user emptying them would.
+void RemoveFromTrash(const std::string& path);
 
 // The keys of section Option in the order the program writes them.
 inline const std::vector<std::string> kOptionKeys = {"MaskType",  "MaskName1", "MaskName2", "MaskName3",

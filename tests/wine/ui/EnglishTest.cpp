@@ -7,6 +7,7 @@
 #include "FilePath.h"
 #include "LanguageChecks.h"
 #include "Links.h"
+#include "UndoJournal.h"
 
 namespace {
 
@@ -49,6 +50,23 @@ TEST_F(English, TheMessagesAreInEnglish) {
     EXPECT_EQ(refused.caption, "Tailswap");
     EXPECT_NE(refused.text.find("Cannot save the settings to " + settingsPath + "."), std::string::npos)
         << refused.text;
+}
+
+TEST_F(English, TheUndoAsksAndTellsInEnglish) {
+    UndoJournal journal;
+    journal.batchBegan = 10;
+    journal.batchEnded = 20;
+    journal.files.push_back({"C:\\gone\\a.txt", "C:\\gone\\a.Bak", "", 5, 7, true, false});
+    Start("", WriteJournal(journal));
+    wt::DialogAnswerer answerer(0, IDYES);
+    Click(main->Undo_last);
+    const auto seen = answerer.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].caption, "Tailswap");
+    EXPECT_NE(seen[0].text.find("Undo the conversion of 1 files?"), std::string::npos) << seen[0].text;
+    EXPECT_NE(seen[1].text.find("0 of 1 files were taken back.\nThese files were not:\n\nC:\\gone\\a.txt\n    The copy was changed since"),
+              std::string::npos)
+        << seen[1].text;
 }
 
 TEST_F(English, TheMenuMakesTheLinksUnderTheirEnglishNameAndLeavesAJapaneseOneAlone) {

@@ -47,7 +47,7 @@ TEST_F(MainWindow, MenusFollowTheStoredSettings) {
         EXPECT_EQ(MenuChecked(MethodMenu(), main->Copy_chg), c.copyChecked);
         EXPECT_EQ(main->MaskExt, c.maskExt);
         EXPECT_EQ(MenuTexts(MethodMenu()), (Texts{"置き換え(元ﾃﾞｰﾀは削除)", "ｺﾋﾟｰ(元ﾃﾞｰﾀは残す)"}));
-        EXPECT_EQ(MenuTexts(main->N1.Submenu()->Handle()), (Texts{"ﾃﾞｨｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成", "SendTo(送る)に登録"}));
+        EXPECT_EQ(MenuTexts(main->N1.Submenu()->Handle()), (Texts{"ﾃﾞｨｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成", "SendTo(送る)に登録", "-", "直前の変換を元に戻す\tCtrl+Z"}));
         EXPECT_EQ(MenuTexts(GetMenu(main->Handle())), (Texts{"拡張子設定", "変更方法", "その他"}));
     }
 }

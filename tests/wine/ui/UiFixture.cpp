@@ -8,11 +8,14 @@
 #include "FilePath.h"
 #include "WineTest.h"
 
-void UiTest::Start(const std::string& settings) {
+void UiTest::Start(const std::string& settings, const std::string& journal) {
     Stop();
     settingsPath = ChangeFileExt(TheApp().ExeName(), "INI");
+    journalPath = ChangeFileExt(TheApp().ExeName(), "UNDO");
     DeleteFileW(wt::W(settingsPath).c_str());
+    DeleteFileW(wt::W(journalPath).c_str());
     if (!settings.empty()) wt::WriteBytes(settingsPath, settings);
+    if (!journal.empty()) wt::WriteBytes(journalPath, journal);
     main = std::make_unique<TMain>();
     main->Create();
     // The test runner's own arguments are no files to convert.

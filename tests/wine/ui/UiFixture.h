@@ -15,8 +15,9 @@ HDROP MakeDrop(const std::vector<std::string>& paths);
 
 class UiTest : public ::testing::Test {
 protected:
-    // Creates the forms afresh, also where a case of a table made them before.
-    void Start(const std::string& settings);
+    // Creates the forms afresh, also where a case of a table made them before, on `settings` and
+    // the undo journal `journal` beside the test program (none where empty).
+    void Start(const std::string& settings, const std::string& journal = std::string());
     void TearDown() override;
 
     // What the menu shows, item by item ("-" for a separator), as the system holds it.
@@ -30,7 +31,7 @@ protected:
     HMENU SlotMenu() { return main->Menu_op1.Submenu()->Handle(); }
     HMENU MethodMenu() { return main->Menu_op2.Submenu()->Handle(); }
 
-    std::string settingsPath;
+    std::string settingsPath, journalPath;
     std::unique_ptr<TMain> main;
     TMask* mask = nullptr;  // the main window's slot dialog
 

@@ -22,7 +22,7 @@ TEST_F(WesternCodePage, MainWindowCaptionsAndMenusReadBackAsJapanese) {
     EXPECT_EQ(MenuTexts(GetMenu(main->Handle())), (Texts{"拡張子設定", "変更方法", "その他"}));
     EXPECT_EQ(MenuTexts(SlotMenu()), (Texts{"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)", "Zipで置き換え(ｺﾋﾟｰ)"}));
     EXPECT_EQ(MenuTexts(MethodMenu()), (Texts{"置き換え(元ﾃﾞｰﾀは削除)", "ｺﾋﾟｰ(元ﾃﾞｰﾀは残す)"}));
-    EXPECT_EQ(MenuTexts(main->N1.Submenu()->Handle()), (Texts{"ﾃﾞｨｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成", "SendTo(送る)に登録"}));
+    EXPECT_EQ(MenuTexts(main->N1.Submenu()->Handle()), (Texts{"ﾃﾞｨｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成", "SendTo(送る)に登録", "-", "直前の変換を元に戻す\tCtrl+Z"}));
 }
 
 TEST_F(WesternCodePage, SlotDialogAndItsMessageReadBackAsJapanese) {

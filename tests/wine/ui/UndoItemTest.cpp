@@ -1,0 +1,82 @@
+// The menu item that takes the last batch back, and its shortcut: enabled only while a journal
+// that reads is there and nothing else is in progress.
+#include "UiFixture.h"
+#include "UndoJournal.h"
+#include "WineTest.h"
+
+namespace {
+
+class UndoItem : public UiTest {
+protected:
+    bool Greyed() {
+        return (GetMenuState(main->N1.Submenu()->Handle(), main->Undo_last.Id(), MF_BYCOMMAND) & MF_GRAYED) != 0;
+    }
+    // A journal of one file that no longer exists: it reads, and its undo refuses.
+    static std::string Journal() {
+        UndoJournal journal;
+        journal.batchBegan = 10;
+        journal.batchEnded = 20;
+        journal.files.push_back({"C:\\gone\\a.txt", "C:\\gone\\a.Bak", "", 5, 7, true, false});
+        return WriteJournal(journal);
+    }
+};
+
+TEST_F(UndoItem, IsGreyedUnlessAJournalThatReadsIsThere) {
+    const struct {
+        const char* what;
+        std::string journal;
+        bool greyed;
+    } cases[] = {
+        {"no journal", "", true},
+        {"garbage", "garbage\r\n", true},
+        {"a journal cut short", Journal().substr(0, Journal().size() - 1), true},
+        {"a journal that reads", Journal(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start("", c.journal);
+        EXPECT_EQ(Greyed(), c.greyed);
+        EXPECT_EQ(main->Undo_last.Enabled(), !c.greyed);
+    }
+}
+
+TEST_F(UndoItem, AGreyedItemAsksNothingAndAnEnabledOneAsksOnce) {
+    Start("");
+    {
+        wt::DialogAnswerer answerer(0, IDNO);
+        Click(main->Undo_last);
+        EXPECT_TRUE(answerer.Seen().empty());
+    }
+    Start("", Journal());
+    wt::DialogAnswerer answerer(0, IDNO);
+    Click(main->Undo_last);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_NE(answerer.Seen()[0].text.find("1 個のファイルの変換を元に戻します。よろしいですか?"), std::string::npos)
+        << answerer.Seen()[0].text;
+    EXPECT_FALSE(Greyed()) << "answered No: still undoable";
+}
+
+TEST_F(UndoItem, IsGreyedWhileARunAsksAndStandsForTheRunOnceItIsDone) {
+    const std::string dir = wt::NewTestFolder();
+    wt::EmptyTrash();
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    Start("", Journal());
+    bool greyedWhileAsked = false;
+    {
+        wt::DialogAnswerer answerer(0, IDYES, [&] { greyedWhileAsked = Greyed(); });
+        SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\a.txt"})), 0);
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+    }
+    EXPECT_TRUE(greyedWhileAsked);
+    EXPECT_FALSE(Greyed());
+    const std::optional<UndoJournal> kept = ReadJournal(wt::ReadBytes(journalPath));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->files.size(), 1u);
+    EXPECT_EQ(kept->files[0].source, dir + "\\a.txt");
+    EXPECT_EQ(kept->files[0].copy, dir + "\\a.Bak");
+    EXPECT_TRUE(kept->files[0].sourceRecycled);
+    EXPECT_EQ(kept->files[0].copySize, 5u);
+    EXPECT_LE(kept->batchBegan, kept->batchEnded);
+}
+
+}  // namespace
