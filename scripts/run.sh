@@ -4,14 +4,19 @@
 # Where no display is set it runs on its own Xvfb and relays every dialog to this terminal.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/deps.sh" >&2
-# Only what runs here: the program and the dialog relay, not the test programs.
-bash "$root/scripts/configure.sh" x64 --if-new --build Tailswap DialogRelay >&2
+# deps.sh may make the ja_JP.UTF-8 locale just now, and a process that looked for locales before
+# they existed (this shell, at its start) does not see them later: the rest runs in a new shell
+# started in that locale.
+if [ "${TAILSWAP_RUN_PREPARED:-}" != 1 ]; then
+  bash "$root/scripts/deps.sh" >&2
+  # Only what runs here: the program and the dialog relay, not the test programs.
+  bash "$root/scripts/configure.sh" x64 --if-new --build Tailswap DialogRelay >&2
+  exec env TAILSWAP_RUN_PREPARED=1 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 bash "$0" "$@"
+fi
 # shellcheck source=wine-prefix.sh
 . "$root/scripts/wine-prefix.sh"
 wine_tools
 
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEPREFIX=${WINEPREFIX:-$HOME/.local/share/tailswap/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='

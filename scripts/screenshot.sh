@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Saves pictures of the main window, its three menus, the slot dialog and a run to docs/, taken
+# Saves pictures of the main window, its three menus, the slot dialog and a run (on a file in a
+# user's Documents folder) to docs/, taken
 # in a Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb; the main
 # window once more as a Western system (ANSI code page 1252) shows it kept Japanese; the main
 # window, its menus and the slot dialog in English (*-en.png); and the main window at 144 DPI and
@@ -22,14 +23,13 @@ cp build/x64/Tailswap.exe "$app/"
 printf '[Main]\r\nLeft=20\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nMaskName2=txt\r\nMaskName3=Old\r\nCopyType=1\r\n' \
   >"$app/Tailswap.INI"
 
-# desktop NAME SIZE [FILE...]: starts the program on FILE... in a Wine virtual desktop of that
-# name and size and sets $desk.
+# desktop NAME SIZE [PATH...]: starts the program on PATH... (Windows paths) in a Wine virtual
+# desktop of that name and size and sets $desk.
 desktop() {
-  local name=$1 size=$2 f args=()
+  local name=$1 size=$2
   shift 2
-  for f in "$@"; do args+=("$(. scripts/wine-prefix.sh; wine_path "$f")"); done
   "$WINE64" explorer /desktop="$name,$size" "$(. scripts/wine-prefix.sh; wine_path "$app/Tailswap.exe")" \
-    "${args[@]}" >/dev/null 2>&1 &
+    "$@" >/dev/null 2>&1 &
   desk=""
   for _ in $(seq 1 100); do
     desk=$(xdotool search --name "^$name - Wine desktop\$" 2>/dev/null | head -n 1) && [ -n "$desk" ] && break
@@ -37,6 +37,24 @@ desktop() {
   done
   [ -n "$desk" ] || { echo "screenshot: no Wine desktop window" >&2; exit 1; }
   sleep "$settle"
+  drawn
+}
+
+# Waits until the desktop shows more than its plain background and has stopped changing: a click
+# that comes before the window is drawn goes nowhere (a first start after the server has gone
+# takes seconds longer), and the picture after it would show the wrong window.
+drawn() {
+  local last="" now
+  for _ in $(seq 1 60); do
+    now=$(import -window "$desk" rgb:- 2>/dev/null | md5sum)
+    if [ "$now" = "$last" ] && [ "$(import -window "$desk" -format %k info:- 2>/dev/null)" -gt 16 ]; then
+      return 0
+    fi
+    last=$now
+    sleep 0.5
+  done
+  echo "screenshot: the desktop $desk did not settle" >&2
+  exit 1
 }
 desktop Tailswap 340x300
 
@@ -91,12 +109,15 @@ click 200 300
 
 # A run from the command line, caught while the shell's confirmation is up: the progress line
 # shows the file and the busy animation's place is blank where no fitting clip exists (Wine).
+# The file is in a folder a user has, not in this machine's build folder.
 "$WINESERVER" -k 2>/dev/null || true
 sleep 1
-printf 'alpha' >"$app/report.txt"
+documents="$WINEPREFIX/drive_c/users/hanako/Documents"
+mkdir -p "$documents"
+printf 'alpha' >"$documents/report.txt"
 # The shell centres its confirmation on the window and makes it wider: room on both sides.
 printf '[Main]\r\nLeft=150\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nCopyType=1\r\n' >"$app/Tailswap.INI"
-desktop Tailswap 600x300 "$app/report.txt"
+desktop Tailswap 600x300 'C:\Users\hanako\Documents\report.txt'
 sleep 1
 shot running
 
@@ -109,13 +130,11 @@ printf '[Main]\r\nLeft=20\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nMaskName2=txt\r
 sleep 1
 logpixels 144
 desktop Dpi144 480x430
-sleep 3  # a first start after the server has gone takes longer
 shot main-window-144dpi
 "$WINESERVER" -k 2>/dev/null || true
 sleep 1
 logpixels 192
 desktop Dpi192 660x560
-sleep 3
 # The first menu and its first item, at twice the places of 96 DPI.
 click 90 84
 click 130 124

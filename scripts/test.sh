@@ -47,23 +47,35 @@ give_up() {
 # The tests run in parts, each from the moment what it runs is built: the x64 tree's 32-bit
 # end-to-end tests (x64-32: the longest) and its 64-bit ones with the relay (x64-e2e), both as
 # soon as the programs and their runners are built; the rest of the x64 tree, the forms (x64);
-# the x86 tree; the native tree. A part takes part when one of the labels its tests carry is
-# selected and none that all of them carry is excluded.
-declare -A part_labels=([native]="core fuzz release" [x64-32]="wine x86 long" [x64-e2e]="wine long" [x64]="wine"
-                        [x86]="wine x86")
-declare -A part_common=([native]="" [x64-32]="wine x86" [x64-e2e]="wine" [x64]="wine" [x86]="wine x86")
+# the x86 tree; the native tree. One line a part: TREE and JOBS, where its tests run and how many
+# at once; CARRY, the labels its tests carry (it takes part when one of them is selected); ALL,
+# those that every one of them carries (it is left out when one of them is excluded); SELECT,
+# ctest's choice of the tree's tests (-R or -E and a pattern; - for all of them).
+declare -A part_tree=() part_jobs=() part_carry=() part_all=() part_select=()
+part_names=()
+while read -r part tree jobs carry all choice; do
+  part_names+=("$part")
+  part_tree[$part]=$tree part_jobs[$part]=$jobs part_carry[$part]=${carry//,/ } part_select[$part]=$choice
+  [ "$all" = - ] && part_all[$part]="" || part_all[$part]=${all//,/ }
+done <<'EOT'
+x64-32  x64    1 wine,x86,long     wine,x86 -R ^wine\.x86\.
+x64-e2e x64    1 wine,long         wine     -R ^wine\.(e2e|relay|sandbox)
+x64     x64    1 wine              wine     -E ^wine\.x86\.|^wine\.(e2e|relay|sandbox)
+x86     x86    2 wine,x86          wine,x86 -
+native  native 2 core,fuzz,release -        -
+EOT
 selected() {
   local label
   if [ -n "$exclude" ]; then
-    for label in ${part_common[$1]}; do [[ ! $label =~ $exclude ]] || return 1; done
+    for label in ${part_all[$1]}; do [[ ! $label =~ $exclude ]] || return 1; done
   fi
-  for label in ${part_labels[$1]}; do
+  for label in ${part_carry[$1]}; do
     if [ -z "$include" ] || [[ $label =~ $include ]]; then return 0; fi
   done
   return 1
 }
 parts=()
-for part in native x64-32 x64-e2e x64 x86; do selected "$part" && parts+=("$part"); done
+for part in "${part_names[@]}"; do selected "$part" && parts+=("$part"); done
 [ ${#parts[@]} -gt 0 ] || { echo "no tests carry the labels selected"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 want() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 release=0
@@ -81,13 +93,16 @@ ctest_args=(--output-on-failure)
 # 32-bit code runs under emulation): the longest parts start first, and each sandbox is one part
 # or one ctest job, so that the last minutes are not left to one sandbox.
 declare -A pid_part=()
-# start_tests PART TREE JOBS [CTEST ARGUMENTS...]
+# start_tests PART: the part's tests, as its line above says.
 start_tests() {
-  local part=$1 tree=$2 jobs=$3
-  shift 3
+  local part=$1 choice=()
+  # The option and its pattern, which holds no space.
+  [ "${part_select[$part]}" = - ] || read -r -a choice <<<"${part_select[$part]}"
   (
     start=$SECONDS
-    cd "build/$tree" && TAILSWAP_PACKAGED_COMMIT=$packaged ctest -j "$jobs" "${ctest_args[@]}" "$@" >"$root/$logs/$part.log" 2>&1
+    cd "build/${part_tree[$part]}" &&
+      TAILSWAP_PACKAGED_COMMIT=$packaged ctest -j "${part_jobs[$part]}" "${ctest_args[@]}" "${choice[@]}" \
+        >"$root/$logs/$part.log" 2>&1
     echo $((SECONDS - start)) >"$root/$logs/$part.seconds"
   ) &
   pid_part[$!]=$part
@@ -126,25 +141,24 @@ if [ "$release" = 1 ]; then
     packaged=$(git rev-parse HEAD)
   fi
 fi
-end_to_end='^wine\.(e2e|relay|sandbox)'
-want x64-32 && start_tests x64-32 x64 1 -R '^wine\.x86\.'
-want x64-e2e && start_tests x64-e2e x64 1 -R "$end_to_end"
+want x64-32 && start_tests x64-32
+want x64-e2e && start_tests x64-e2e
 if want x64; then
   # Configured once a run: its end-to-end tests may be running.
   begin "build x64"; bash scripts/configure.sh x64 "${x64_configured[@]}" --build all || give_up "build x64"; end "build x64"
-  start_tests x64 x64 1 -E "^wine\\.x86\\.|$end_to_end"
+  start_tests x64
 fi
 if want x86; then
   begin "build x86"
   bash scripts/configure.sh x86 --if-new --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests recycle_bin_tests ||
     give_up "build x86"
   end "build x86"
-  start_tests x86 x86 2
+  start_tests x86
 fi
 if want native; then
   begin "build native"; bash scripts/configure.sh native --build all || give_up "native build"; end "build native"
   # Its tests share nothing but the release package, which a fixture orders.
-  start_tests native native 2
+  start_tests native
 fi
 
 passed=0 failed=0 skipped=0

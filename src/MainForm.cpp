@@ -105,13 +105,19 @@ void TMain::FormCreate() {
     if (engine_.TakeCommandLine(TheApp().Arguments())) Timer1.SetEnabled(true);
 }
 
-void TMain::FormShow() { DragAcceptFiles(Handle(), TRUE); }
+void TMain::FormShow() { AcceptDrops(true); }
 
 bool TMain::FormCloseQuery() {
     // A close asked for during a run (the button, the close box, Alt+F4, the run's own end)
     // waits for the run, and for the batches waiting: the sources are only recycled at a batch's
     // end, and a start that handed its paths over has ended believing they will be converted.
     if (!engine_.Idle()) {
+        closeAfterRun_ = true;
+        return false;
+    }
+    // A drop made before the window stopped taking them is converted before it goes.
+    AcceptDrops(false);
+    if (DropWaiting()) {
         closeAfterRun_ = true;
         return false;
     }

@@ -75,7 +75,12 @@ void TMain::ShowBusy(bool busy) {
 
 void TMain::ProcessMessages() { TheApp().ProcessMessages(); }
 
-void TMain::Wait(unsigned milliseconds) { Sleep(milliseconds); }
+void TMain::Wait(unsigned milliseconds) {
+    // Past the point of no more intake (the wait before a command-line run's close) a drop is
+    // refused as it is made, and the pointer shows it; one made before is still converted.
+    if (!engine_.TakesHandOvers()) AcceptDrops(false);
+    Sleep(milliseconds);
+}
 
 // The engine asks; the close itself goes through the one door once every batch is done.
 void TMain::RequestClose() { closeAfterRun_ = true; }

@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 
 #include "AppException.h"
@@ -219,6 +221,13 @@ UINT Form::AddTimer(Timer& timer) {
     const UINT id = nextId_++;
     timers_[id] = &timer;
     return id;
+}
+
+void Form::AcceptDrops(bool accept) { DragAcceptFiles(hwnd_, accept); }
+
+bool Form::DropWaiting() const {
+    MSG msg;
+    return PeekMessageW(&msg, hwnd_, WM_DROPFILES, WM_DROPFILES, PM_NOREMOVE) != FALSE;
 }
 
 void Form::SetDialogKeys(Control& enter, Control& escape) {

@@ -71,6 +71,11 @@ protected:
     virtual bool FormCloseQuery() { return true; }
     // Files dropped from the shell, each path at its full length; only forms that accept drops.
     virtual void FormDropFiles(const std::vector<std::string>& /*paths*/) {}
+    // Whether the shell may drop files on the window; where it may not, the pointer shows the
+    // drop refused.
+    void AcceptDrops(bool accept);
+    // A drop already made on the window that FormDropFiles has not yet been handed.
+    bool DropWaiting() const;
     // Data another program sent (WM_COPYDATA), valid only during the call; the answer goes back
     // to the sender. 0: not taken.
     virtual LRESULT FormCopyData(ULONG_PTR /*kind*/, const void* /*data*/, std::size_t /*bytes*/) { return 0; }

@@ -13,8 +13,8 @@ void Label::Create(Form& form, const Bounds& bounds, const std::string& caption,
 void Label::SetCaption(const std::string& caption) {
     SetText(caption);
     FitToText();
-    // Painted at the caller's next pump of messages (a run pumps right after showing a file):
-    // forcing a paint of the whole form here cost a run 0.5 to 1.5 ms a file under Wine.
+    // Painted at the caller's next pump of messages (a run pumps right after showing a file),
+    // not here: a paint forced here would redraw the whole form for every file.
 }
 
 void Label::MakeLink() {
@@ -59,8 +59,8 @@ void Label::Command(WORD notification) {
 void Label::FitToText() {
     if (!autoSize_) return;
     const std::wstring text = Wide(Text());
-    // Measured on a memory DC of the screen, which the label's own DC draws like: getting and
-    // releasing a window's DC are round trips to the wineserver, twice a file in a run.
+    // Measured on a memory DC of the screen, which draws as the label's own DC does, without
+    // the round trips to the wineserver that getting and releasing a window's DC take.
     const HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, font_);
     SIZE size{};
@@ -70,8 +70,8 @@ void Label::FitToText() {
     SelectObject(dc, old);
     DeleteDC(dc);
     Bounds b = GetBounds();
-    // A run shows name after name of one width: the new text's own repaint is all it needs
-    // (moving the window too cost a run half a millisecond a file under Wine).
+    // A label whose size stays (a run shows name after name of one width) is not moved: the
+    // new text's own repaint is all it needs.
     if (b.width == size.cx && b.height == tm.tmHeight) return;
     b.width = size.cx;
     b.height = tm.tmHeight;

@@ -48,18 +48,11 @@ class WindowWatch {
 public:
     WindowWatch() {
         InitializeCriticalSection(&lock_);
-        thread_ = CreateThread(
-            nullptr, 0,
-            [](void* self) WINAPI -> DWORD {
-                static_cast<WindowWatch*>(self)->Watch();
-                return 0;
-            },
-            this, 0, nullptr);
+        thread_.emplace([this] { Watch(); });
     }
     ~WindowWatch() {
         stop_ = true;
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
+        thread_.reset();
         DeleteCriticalSection(&lock_);
     }
     std::size_t MostAtOnce() {
@@ -102,7 +95,7 @@ private:
     }
     std::atomic<bool> stop_{false};
     CRITICAL_SECTION lock_;
-    HANDLE thread_ = nullptr;
+    std::optional<wt::Thread> thread_;  // started once the rest is ready
     std::size_t most_ = 0;
     std::set<DWORD> pids_;
 };

@@ -221,22 +221,33 @@ std::vector<Child> ChildrenOf(HWND parent) {
     return children;
 }
 
-DialogAnswerer::DialogAnswerer(DWORD processId, int answer, std::function<void()> beforeAnswer)
-    : pid_(processId), answer_(answer), beforeAnswer_(std::move(beforeAnswer)) {
-    InitializeCriticalSection(&lock_);
-    thread_ = CreateThread(
+Thread::Thread(std::function<void()> body) : body_(std::move(body)) {
+    handle_ = CreateThread(
         nullptr, 0,
         [](void* self) WINAPI -> DWORD {
-            static_cast<DialogAnswerer*>(self)->Watch();
+            static_cast<Thread*>(self)->body_();
             return 0;
         },
         this, 0, nullptr);
+    if (!handle_) ADD_FAILURE() << "cannot start a thread (error " << GetLastError() << ")";
+}
+
+void Thread::Join() {
+    if (!handle_) return;
+    WaitForSingleObject(handle_, INFINITE);
+    CloseHandle(handle_);
+    handle_ = nullptr;
+}
+
+DialogAnswerer::DialogAnswerer(DWORD processId, int answer, std::function<void()> beforeAnswer)
+    : pid_(processId), answer_(answer), beforeAnswer_(std::move(beforeAnswer)) {
+    InitializeCriticalSection(&lock_);
+    thread_.emplace([this] { Watch(); });
 }
 
 DialogAnswerer::~DialogAnswerer() {
     stop_ = true;
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
+    thread_.reset();
     DeleteCriticalSection(&lock_);
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,20 @@ std::string IniValue(const std::string& file, const std::string& section, const 
 // The keys of one section, in file order.
 std::vector<std::string> IniKeys(const std::string& file, const std::string& section);
 
+// A thread of its own running `body`; Join, or the destructor, waits for it to end.
+class Thread {
+public:
+    explicit Thread(std::function<void()> body);
+    ~Thread() { Join(); }
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+    void Join();
+
+private:
+    std::function<void()> body_;
+    HANDLE handle_ = nullptr;
+};
+
 // A dialog seen by DialogAnswerer: class #32770 (message boxes, the shell's confirmation).
 struct SeenDialog {
     std::string caption;
@@ -94,7 +109,7 @@ private:
     std::vector<SeenDialog> seen_;
     std::vector<HWND> answered_;
     CRITICAL_SECTION lock_;
-    HANDLE thread_ = nullptr;
+    std::optional<Thread> thread_;  // started once the rest is ready
 };
 
 // The slot dialog's refusals of typed characters among `seen`: exactly `count` boxes, each the

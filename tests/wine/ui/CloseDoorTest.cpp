@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "FilePath.h"
 #include "MainForm.h"
+#include "UiFixture.h"
 #include "WineTest.h"
 
 namespace {
@@ -53,13 +54,7 @@ protected:
             if (msg.message != WM_QUIT) DispatchMessageW(&msg);
         }
     }
-    // The command-line run, as the start-up timer starts it, on `paths`.
-    void RunCommandLine(const std::vector<std::string>& paths) {
-        main->ParamFileCount = static_cast<int>(paths.size());
-        main->ParamFile.assign(1, std::string());
-        main->ParamFile.insert(main->ParamFile.end(), paths.begin(), paths.end());
-        main->Timer1Timer();
-    }
+    void RunCommandLine(const std::vector<std::string>& paths) { ::RunCommandLine(*main, paths); }
     std::string dir;
     std::unique_ptr<ProbeMain> main;
 };

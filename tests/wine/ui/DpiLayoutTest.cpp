@@ -128,20 +128,28 @@ void ExpectMenuBarOnOneRow(HWND window) {
     EXPECT_EQ(first.top, last.top);
 }
 
-// The frame the system suggests when the window's monitor changes scale: its top-left corner
-// kept, the client area scaled.
-RECT SuggestedFrame(const Form& form, int dpi, int clientWidth, int clientHeight) {
-    RECT frame;
-    GetWindowRect(form.Handle(), &frame);
+// The frame the system suggests when the window's monitor changes scale: the client area
+// scaled, its top-left corner at `corner`, which is where the window is while its monitor
+// changes scale and elsewhere when it is dragged onto a monitor of another scale.
+RECT SuggestedFrameAt(const Form& form, int dpi, int clientWidth, int clientHeight, POINT corner) {
     RECT r{0, 0, Scaled(clientWidth, dpi), Scaled(clientHeight, dpi)};
     AdjustWindowRectExForDpi(&r, static_cast<DWORD>(GetWindowLongW(form.Handle(), GWL_STYLE)), GetMenu(form.Handle()) != nullptr,
                              static_cast<DWORD>(GetWindowLongW(form.Handle(), GWL_EXSTYLE)), static_cast<UINT>(dpi));
-    return {frame.left, frame.top, frame.left + r.right - r.left, frame.top + r.bottom - r.top};
+    return {corner.x, corner.y, corner.x + r.right - r.left, corner.y + r.bottom - r.top};
+}
+
+RECT SuggestedFrame(const Form& form, int dpi, int clientWidth, int clientHeight) {
+    RECT frame;
+    GetWindowRect(form.Handle(), &frame);
+    return SuggestedFrameAt(form, dpi, clientWidth, clientHeight, {frame.left, frame.top});
+}
+
+void AnnounceDpi(const Form& form, int dpi, RECT suggested) {
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
 void AnnounceDpi(const Form& form, int dpi, int clientWidth, int clientHeight) {
-    RECT suggested = SuggestedFrame(form, dpi, clientWidth, clientHeight);
-    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    AnnounceDpi(form, dpi, SuggestedFrame(form, dpi, clientWidth, clientHeight));
 }
 
 class DpiLayout : public UiTest {
@@ -179,17 +187,29 @@ TEST_F(DpiLayout, TheSlotDialogIsTheDesignScaledToTheDpiOfItsMonitor) {
 TEST_F(DpiLayout, AScaleChangeWhileOpenLaysBothWindowsOutAgain) {
     Start("[Main]\r\nLeft=40\r\nTop=30\r\n");
     mask->Show();
-    for (int to : {OtherDpi(), dpi}) {
-        SCOPED_TRACE("announced " + std::to_string(to));
-        AnnounceDpi(*main, to, ML::ClientWidth, ML::ClientHeight);
+    struct ScaleChange {
+        const char* what;
+        int to;
+        POINT corner;  // of the frame the system suggests
+    };
+    const ScaleChange changes[] = {
+        {"its monitor's scale changes", OtherDpi(), {40, 30}},
+        {"and changes back", dpi, {40, 30}},
+        {"dragged onto a monitor of another scale", OtherDpi(), {300, 200}},
+        {"and back", dpi, {40, 30}},
+    };
+    for (const ScaleChange& c : changes) {
+        SCOPED_TRACE(std::string(c.what) + ", announced " + std::to_string(c.to));
+        AnnounceDpi(*main, c.to, SuggestedFrameAt(*main, c.to, ML::ClientWidth, ML::ClientHeight, c.corner));
+        const int to = c.to;
         EXPECT_EQ(main->CurrentDpi(), to);
         ExpectLaidOutAt(main->Handle(), ML::ClientWidth, ML::ClientHeight, MainPlaces(*main), to);
         EXPECT_EQ(IconWidth(main->Image1), Scaled(ML::Image1.width, to));
         EXPECT_TRUE(FontOf(main->Label4).lfUnderline);
         RECT frame;
         GetWindowRect(main->Handle(), &frame);
-        EXPECT_EQ(frame.left, 40) << "the window stays where the system put it";
-        EXPECT_EQ(frame.top, 30);
+        EXPECT_EQ(frame.left, c.corner.x) << "the window takes the frame the system suggests";
+        EXPECT_EQ(frame.top, c.corner.y);
 
         AnnounceDpi(*mask, to, KL::ClientWidth, KL::ClientHeight);
         EXPECT_TRUE(mask->Visible());

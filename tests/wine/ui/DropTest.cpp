@@ -2,7 +2,9 @@
 #include <shlobj.h>
 
 #include <functional>
+#include <iostream>
 
+#include "Application.h"
 #include "UiFixture.h"
 #include "WineTest.h"
 
@@ -174,6 +176,71 @@ TEST_F(Drop, EveryWayOfClosingDuringARunWaitsUntilTheSourcesAreRecycled) {
         EXPECT_FALSE(wt::Exists(sub + "\\b.txt"));
         EXPECT_FALSE(IsWindow(main->Handle())) << "the close was carried out after the run";
     }
+}
+
+// A drop that the window has not yet taken when it closes is converted first.
+TEST_F(Drop, ADropWaitingAtTheCloseIsConvertedBeforeTheWindowGoes) {
+    Start("");
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    const auto before = wt::Snapshot(dir);
+    const HWND window = main->Handle();
+    wt::DialogAnswerer answerer(0, IDYES);
+    ASSERT_TRUE(DropAsTheShellDoes(window, {dir + "\\a.txt"}));
+    main->Close();
+    for (int i = 0; i < 500 && IsWindow(window); ++i) {
+        TheApp().ProcessMessages();
+        Sleep(10);
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(wt::BrokenPromise(dir, before, {dir + "\\a.txt"}, "Bak"), "");
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.Bak"), "alpha");
+}
+
+// A command-line run's window closes by itself, about two seconds after its sources went to the
+// Recycle Bin. A file dropped on it meanwhile is converted, or the drop is refused where it is
+// made (the pointer shows it), never taken and then lost; the delays cover the wait after the
+// run, the wait before the close and the close.
+TEST_F(Drop, ADropOnACommandLineRunsWindowAsItClosesIsConvertedOrRefused) {
+    const unsigned delays[] = {0, 400, 800, 1200, 1600, 2000, 2400, 2800};
+    std::string outcomes;
+    for (unsigned delay : delays) {
+        SCOPED_TRACE("dropped " + std::to_string(delay) + " ms after the run's sources were recycled");
+        Start("");
+        const std::string sub = dir + "\\" + std::to_string(delay);
+        wt::MakeDirectory(sub);
+        wt::EmptyTrash();
+        wt::WriteBytes(sub + "\\a.txt", "alpha");
+        wt::WriteBytes(sub + "\\late.txt", "late");
+        const auto before = wt::Snapshot(sub);
+        const HWND window = main->Handle();
+        bool made = false;
+        {
+            wt::DialogAnswerer answerer(0, IDYES);
+            wt::Thread shell([&] {
+                for (int i = 0; i < 1000 && wt::Exists(sub + "\\a.txt"); ++i) Sleep(5);
+                Sleep(delay);
+                made = DropAsTheShellDoes(window, {sub + "\\late.txt"});
+            });
+            RunCommandLine(*main, {sub + "\\a.txt"});
+            // A close that waits for a drop made before the window stopped taking them.
+            for (int i = 0; i < 1000 && IsWindow(window); ++i) {
+                TheApp().ProcessMessages();
+                Sleep(10);
+            }
+        }
+        EXPECT_FALSE(IsWindow(window)) << "the window closed";
+        std::vector<std::string> named = {sub + "\\a.txt"};
+        if (made) named.push_back(sub + "\\late.txt");
+        EXPECT_EQ(wt::BrokenPromise(sub, before, named, "Bak"), "");
+        if (made) {
+            EXPECT_EQ(wt::ReadBytes(sub + "\\late.Bak"), "late") << "a drop taken is converted";
+        } else {
+            EXPECT_EQ(wt::ReadBytes(sub + "\\late.txt"), "late") << "a drop refused changes nothing";
+            EXPECT_FALSE(wt::Exists(sub + "\\late.Bak"));
+        }
+        outcomes += std::to_string(delay) + (made ? " ms taken, " : " ms refused, ");
+    }
+    std::cout << outcomes << "\n";
 }
 
 // The class layer reads the drop and hands a form its paths as UTF-8 text, each at full length.

@@ -84,3 +84,18 @@ HDROP MakeDrop(const std::vector<std::string>& paths) {
     GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
 }
+
+bool DropAsTheShellDoes(HWND window, const std::vector<std::string>& paths) {
+    if (!IsWindow(window) || !(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) return false;
+    const HDROP drop = MakeDrop(paths);
+    if (PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) return true;
+    GlobalFree(drop);
+    return false;
+}
+
+void RunCommandLine(TMain& main, const std::vector<std::string>& paths) {
+    main.ParamFileCount = static_cast<int>(paths.size());
+    main.ParamFile.assign(1, std::string());
+    main.ParamFile.insert(main.ParamFile.end(), paths.begin(), paths.end());
+    main.Timer1Timer();
+}

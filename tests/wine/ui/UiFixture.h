@@ -12,6 +12,11 @@
 
 // A shell drop of UTF-16 paths, as Explorer hands it over; the window that takes it frees it.
 HDROP MakeDrop(const std::vector<std::string>& paths);
+// Drops `paths` on `window` from any thread as the shell does: only while the window takes
+// drops (else the pointer shows the drop refused and nothing is sent); true when it was made.
+bool DropAsTheShellDoes(HWND window, const std::vector<std::string>& paths);
+// The command-line run on `paths`, as the start-up timer starts it.
+void RunCommandLine(TMain& main, const std::vector<std::string>& paths);
 
 class UiTest : public ::testing::Test {
 protected:

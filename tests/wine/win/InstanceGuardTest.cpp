@@ -7,35 +7,11 @@
 #include <memory>
 
 #include "InstanceGuard.h"
+#include "WineTest.h"
 
 namespace {
 
-// A thread of its own running `body`; Join waits for it.
-class Thread {
-public:
-    explicit Thread(std::function<void()> body) : body_(std::move(body)) {
-        handle_ = CreateThread(
-            nullptr, 0,
-            [](void* self) WINAPI -> DWORD {
-                static_cast<Thread*>(self)->body_();
-                return 0;
-            },
-            this, 0, nullptr);
-    }
-    ~Thread() { Join(); }
-    void Join() {
-        if (!handle_) return;
-        WaitForSingleObject(handle_, INFINITE);
-        CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    std::function<void()> body_;
-    HANDLE handle_ = nullptr;
-};
-
-void OnAnotherThread(std::function<void()> body) { Thread(std::move(body)).Join(); }
+void OnAnotherThread(std::function<void()> body) { wt::Thread(std::move(body)).Join(); }
 
 bool FirstElsewhere(const std::string& name) {
     bool first = false;
@@ -65,7 +41,7 @@ TEST(InstanceGuardObject, ALaterStartTakesTheNameWhenTheHolderLetsGoOrEndsWithou
         const HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         const HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         std::unique_ptr<InstanceGuard> abandoned;
-        Thread holder([&] {
+        wt::Thread holder([&] {
             auto guard = std::make_unique<InstanceGuard>(name);
             EXPECT_TRUE(guard->First());
             SetEvent(held);
