@@ -6,6 +6,7 @@
 #include "AppException.h"
 #include "Application.h"
 #include "FilePath.h"
+#include "Handles.h"
 #include "IniFile.h"
 #include "Language.h"
 #include "MainForm.h"
@@ -28,11 +29,9 @@ bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_st
 // Whether a file can be made in `folder` now: one is made and gone again with its handle.
 bool FolderWritable(const std::string& folder) {
     const std::string probe = folder + "\\~ts" + std::to_string(GetCurrentProcessId()) + ".tmp";
-    HANDLE file = CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
-    CloseHandle(file);
-    return true;
+    const UniqueHandle file(CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return file || GetLastError() == ERROR_FILE_EXISTS;
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ bool ReadPart(const std::string& text, unsigned& part, unsigned& parts) {
     return true;
 }
 
+// The sender's part of a claim name: its process id.
+std::string SenderOf(const std::string& claim) { return claim.substr(0, claim.rfind('.')); }
+
 // The bytes a text takes in a message, its NUL included.
 std::size_t EncodedSize(const std::string& text) { return (Utf16FromUtf8(text).size() + 1) * 2; }
 
@@ -143,6 +146,11 @@ HandOverAssembly::Step HandOverAssembly::Add(HandOverMessage part, std::vector<s
     const auto kept = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.claim == part.claim; });
     if (kept == pending_.end()) {
         if (part.part != 1) return Step::Unknown;
+        // A start asks again under a new claim only once it has given up the one before.
+        const std::string sender = SenderOf(part.claim);
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                      [&](const Pending& p) { return SenderOf(p.claim) == sender; }),
+                       pending_.end());
         if (part.parts == 1) {
             whole = std::move(part.args);
             return Step::Whole;

@@ -84,7 +84,8 @@ public:
         Kept,     // a part before the last: answered, nothing to take yet
         Whole,    // the last part: `whole` holds the arguments of every part, in order
         Refused,  // a part out of order or of another count: that claim's parts are dropped
-        Unknown,  // a later part of a claim not kept (given up, or pushed out by others)
+        Unknown,  // a later part of a claim not kept (given up, pushed out by others, or by its
+                  // sender's next claim)
     };
     Step Add(HandOverMessage part, std::vector<std::string>& whole);
     // Drops the parts kept for `claim`.

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "Com.h"
+#include "Handles.h"
 #include "RecycleList.h"
 #include "WinText.h"
 
@@ -42,11 +43,17 @@ void ShellOpen(const std::string& address) {
     ShellExecuteW(nullptr, nullptr, Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+namespace {
+
+struct DragFinishRelease {
+    void operator()(HDROP drop) const { DragFinish(drop); }
+};
+
+}  // namespace
+
 std::vector<std::string> TakeDroppedFiles(HDROP drop) {
-    struct Finish {
-        HDROP drop;
-        ~Finish() { DragFinish(drop); }
-    } finish{drop};
+    // The shell's memory of the drop is given back however this ends.
+    const Unique<HDROP, DragFinishRelease> finish(drop);
 
     std::vector<std::string> paths;
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);

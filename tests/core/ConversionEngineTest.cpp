@@ -237,6 +237,18 @@ TEST_F(Engine, HandedOverPathsWaitForRunWaitingAndLeaveTheWindowOpen) {
     EXPECT_TRUE(engine.Idle());
 }
 
+TEST_F(Engine, HandedOverPathsWaitBehindTheBatchInProgressThoughTheWindowAsksThemToRun) {
+    files.AddFile("C:\\d\\e.txt", "e");
+    // The window's timer for handed-over paths fires while the drop's batch lets messages through.
+    host.onMessages = [&] {
+        EXPECT_EQ(engine.TakeHandedOver({"C:\\d\\e.txt"}), ConversionEngine::HandOver::Queued);
+        engine.RunWaiting();
+    };
+    engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc"});
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt", "C:\\d\\b.doc"}, {"C:\\d\\e.txt"}}));
+    EXPECT_TRUE(engine.Idle());
+}
+
 TEST_F(Engine, ACommandLineRunWaitingBehindAHandOverStillClosesAfterEverything) {
     ASSERT_TRUE(engine.TakeCommandLine({"C:\\d\\b.doc"}));
     files.AddFile("C:\\d\\f.txt", "f");

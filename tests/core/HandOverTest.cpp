@@ -205,19 +205,22 @@ TEST(HandOverParts, OnlyTheWholeListOfOneClaimInItsOrderIsTaken) {
         {"a part left out", {Part(a, 1, 3), Part(a, 3, 3), Part(a, 2, 3)}, {S::Kept, S::Refused, S::Unknown}, {}},
         {"a part twice", {Part(a, 1, 2), Part(a, 1, 2)}, {S::Kept, S::Refused}, {}},
         {"another count", {Part(a, 1, 3), Part(a, 2, 2)}, {S::Kept, S::Refused}, {}},
+        {"a start asking again under a new claim",
+         {Part(HandOverClaimName(5, 1), 1, 2), Part(HandOverClaimName(5, 2), 1, 2), Part(HandOverClaimName(5, 1), 2, 2)},
+         {S::Kept, S::Kept, S::Unknown}, {}},
     };
-    // More hand-overs in parts at once than are kept: the oldest's next part is unknown, and its
+    // More hand-overs in parts from different starts at once than are kept: the oldest's next part is unknown, and its
     // sender asks again.
     AssemblyCase crowd{"the oldest pushed out", {}, {}, {}};
     for (unsigned n = 0; n <= HandOverAssembly::kMaxPending; ++n) {
-        crowd.parts.push_back(Part(HandOverClaimName(3, n), 1, 2));
+        crowd.parts.push_back(Part(HandOverClaimName(10 + n, 1), 1, 2));
         crowd.steps.push_back(S::Kept);
     }
-    crowd.parts.push_back(Part(HandOverClaimName(3, 0), 2, 2));
+    crowd.parts.push_back(Part(HandOverClaimName(10, 1), 2, 2));
     crowd.steps.push_back(S::Unknown);
-    crowd.parts.push_back(Part(HandOverClaimName(3, 1), 2, 2));
+    crowd.parts.push_back(Part(HandOverClaimName(11, 1), 2, 2));
     crowd.steps.push_back(S::Whole);
-    crowd.whole = {path(HandOverClaimName(3, 1), 1), path(HandOverClaimName(3, 1), 2)};
+    crowd.whole = {path(HandOverClaimName(11, 1), 1), path(HandOverClaimName(11, 1), 2)};
     cases.push_back(crowd);
 
     for (const AssemblyCase& c : cases) {

@@ -32,6 +32,11 @@ TEST(InstanceGuardObject, OnlyTheFirstHolderOfANameRunsUntilItIsGone) {
     first.reset();
     EXPECT_TRUE(FirstElsewhere(name)) << "free again once the first has gone";
     CloseHandle(waiting);
+    // Every guard of the name is gone, the later ones too: none left its mutex behind.
+    const std::wstring wide(name.begin(), name.end());
+    const HANDLE left = OpenMutexW(SYNCHRONIZE, FALSE, wide.c_str());
+    EXPECT_EQ(left, nullptr) << "a handle of the guard's mutex is still open";
+    if (left) CloseHandle(left);
 }
 
 TEST(InstanceGuardObject, ALaterStartTakesTheNameWhenTheHolderLetsGoOrEndsWithoutDoingSo) {
