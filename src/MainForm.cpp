@@ -23,11 +23,9 @@ std::string LoadResourceString(UINT id) {
 
 }  // namespace
 
-TMain::TMain() : engine_(*this, *this, files_) {}
+TMain::TMain(SettingsLocation settings) : engine_(*this, *this, files_), settings_(std::move(settings)) {}
 
 void TMain::Create() {
-    FindSettings();
-    ChooseLanguage(SettingsPath());
     CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP);
     CreateControls();
     CreateMenu();

@@ -1,34 +1,29 @@
-// The program entry: one instance per program file name, then the main window (which builds its
-// slot dialog) and the loop. A later start hands its arguments to the instance and ends.
-#include <optional>
-
+// The program entry: one instance per program file name, then the settings and the language,
+// then the main window (which builds its slot dialog) and the loop. A later start hands its
+// arguments to the instance and ends.
 #include "AppException.h"
 #include "Application.h"
 #include "CommandLine.h"
 #include "InstanceGuard.h"
+#include "Language.h"
 #include "MainForm.h"
+#include "SettingsLocation.h"
+#include "resource.h"
 
 namespace {
 
 // How long a later start waits for the instance to take its paths or to end.
 constexpr DWORD kHandOverLimit = 30000;
 
-std::string NotConvertedMessage(std::size_t files) {
-    return "実行中の Tailswap が応答しないため、" + std::to_string(files) + " 個のファイルを変換できませんでした。";
-}
-
-// Ends a later start: 0 once the instance has its arguments; otherwise the user is told how many
-// files were not converted. Nothing when this start holds the guard after all and runs itself.
-std::optional<int> HandOver(InstanceGuard& guard, Application& app) {
-    const std::vector<std::string> args = app.Arguments();
-    switch (HandOverToInstance(guard, args, kHandOverLimit)) {
-        case HandOverResult::Taken: return 0;
-        case HandOverResult::RunHere: return std::nullopt;
-        case HandOverResult::NoAnswer: break;
-    }
+// Ends a later start whose instance neither took its arguments nor ended: the user is told how
+// many files were not converted.
+int NotConverted(Application& app) {
     std::size_t files = 0;
-    for (const std::string& arg : args) files += LooksLikePath(arg) ? 1 : 0;
-    if (files) app.ShowMessageBox(NotConvertedMessage(files), "Tailswap", MB_OK | MB_ICONERROR);
+    for (const std::string& arg : app.Arguments()) files += LooksLikePath(arg) ? 1 : 0;
+    if (files) {
+        app.ShowMessageBox(FormatText(Text(IDS_HANDOVER_NO_ANSWER), {std::to_string(files)}), "Tailswap",
+                           MB_OK | MB_ICONERROR);
+    }
     return 1;
 }
 
@@ -39,12 +34,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app.Initialize(instance);
 
     InstanceGuard guard(InstanceGuard::NameOfThisProgram());
-    if (!guard.First()) {
-        if (const std::optional<int> code = HandOver(guard, app)) return *code;
-    }
+    const HandOverResult handOver =
+        guard.First() ? HandOverResult::RunHere : HandOverToInstance(guard, app.Arguments(), kHandOverLimit);
+    if (handOver == HandOverResult::Taken) return 0;
+
+    // Chosen once, and only now: a start that waited for the instance to end reads what it saved.
+    const SettingsLocation settings = FindSettings();
+    ChooseLanguage(settings.readFrom);
+    if (handOver == HandOverResult::NoAnswer) return NotConverted(app);
 
     try {
-        TMain main;
+        TMain main(settings);
         main.Create();
         app.Run();
     } catch (const std::exception& e) {

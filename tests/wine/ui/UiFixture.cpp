@@ -6,14 +6,21 @@
 
 #include "Application.h"
 #include "FilePath.h"
+#include "Language.h"
 #include "WineTest.h"
+
+SettingsLocation SettingsAndLanguageAsTheEntryChoosesThem() {
+    SettingsLocation settings = FindSettings();
+    ChooseLanguage(settings.readFrom);
+    return settings;
+}
 
 void UiTest::Start(const std::string& settings) {
     Stop();
     settingsPath = ChangeFileExt(TheApp().ExeName(), "INI");
     DeleteFileW(wt::W(settingsPath).c_str());
     if (!settings.empty()) wt::WriteBytes(settingsPath, settings);
-    main = std::make_unique<TMain>();
+    main = std::make_unique<TMain>(SettingsAndLanguageAsTheEntryChoosesThem());
     main->Create();
     // The test runner's own arguments are no files to convert.
     main->Timer1.SetEnabled(false);
