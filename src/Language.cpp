@@ -1,8 +1,10 @@
 #include "Language.h"
 
 #include "Application.h"
+#include "Dpi.h"
 #include "IniFile.h"
 #include "MainFormLayout.h"
+#include "StringTable.h"
 #include "WinText.h"
 #include "resource.h"
 
@@ -18,13 +20,10 @@ FontSpec MessageFont() {
         return {"MS Shell Dlg 2", 11, DEFAULT_CHARSET};
     }
     const LOGFONTW& lf = metrics.lfMessageFont;
-    // The system gives the height at its own DPI; the forms take heights at 96 DPI and scale
-    // them to their monitor's, so it is brought back to 96 here rather than scaled twice.
-    const HDC screen = GetDC(nullptr);
-    const int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    // The system gives the height at its own DPI; the forms take heights at the design DPI and
+    // scale them to their monitor's, so it is brought back here rather than scaled twice.
     const int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-    return {Utf8(lf.lfFaceName), MulDiv(height, 96, systemDpi > 0 ? systemDpi : 96), lf.lfCharSet};
+    return {Utf8(lf.lfFaceName), Dpi::ToDesign(height, Dpi::OfSystem()), lf.lfCharSet};
 }
 
 }  // namespace
@@ -43,6 +42,10 @@ UiLanguage CurrentLanguage() {
 }
 
 std::string Text(UINT id) { return TheApp().Text(id); }
+
+std::string NeutralText(UINT id) {
+    return LoadStringIn(TheApp().InstanceHandle(), id, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+}
 
 FontSpec FormFont() {
     if (CurrentLanguage() == UiLanguage::English) return MessageFont();

@@ -13,16 +13,6 @@
 
 namespace L = MainFormLayout;
 
-namespace {
-
-std::string LoadResourceString(UINT id) {
-    wchar_t text[512] = L"";
-    LoadStringW(TheApp().InstanceHandle(), id, text, 512);
-    return Utf8(text);
-}
-
-}  // namespace
-
 TMain::TMain(SettingsLocation settings) : engine_(*this, *this, files_), settings_(std::move(settings)) {}
 
 void TMain::Create() {
@@ -35,10 +25,10 @@ void TMain::Create() {
 }
 
 void TMain::CreateControls() {
-    webAddress_ = LoadResourceString(IDS_WEB_ADDRESS);
-    mailAddress_ = LoadResourceString(IDS_MAIL_ADDRESS);
+    webAddress_ = NeutralText(IDS_WEB_ADDRESS);
+    mailAddress_ = NeutralText(IDS_MAIL_ADDRESS);
 
-    Label1.Create(*this, L::Label1, LoadResourceString(IDS_CREDIT));
+    Label1.Create(*this, L::Label1, NeutralText(IDS_CREDIT));
     Button1.Create(*this, L::Button1, Text(IDS_CLOSE));
     Button1.OnClick = [this] { Button1Click(); };
     Image1.Create(*this, L::Image1, IDI_TAILSWAP);
