@@ -26,13 +26,19 @@ FontSpec MessageFont() {
     return {Utf8(lf.lfFaceName), Dpi::ToDesign(height, Dpi::OfSystem()), lf.lfCharSet};
 }
 
+// The ISO 639 name of the user's display language; empty where the system cannot name it.
+std::string DisplayLanguage() {
+    wchar_t name[16] = L"";
+    const LCID display = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    return GetLocaleInfoW(display, LOCALE_SISO639LANGNAME, name, 16) ? Utf8(name) : std::string();
+}
+
 }  // namespace
 
 void ChooseLanguage(const std::string& settingsPath) {
     // Earlier versions never wrote the key and pass over it; it stays as the user wrote it.
     const std::string setting = IniFile(settingsPath).ReadString("Option", "Language", "");
-    const bool japaneseDisplay = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
-    const UiLanguage language = ChooseUiLanguage(setting, japaneseDisplay);
+    const UiLanguage language = ChooseUiLanguage(setting, DisplayLanguage());
     TheApp().SetLanguage(language == UiLanguage::Japanese ? kJapanese : kEnglish);
     TheApp().SetTitle(Text(IDS_EXCEPTION_TITLE));
 }
