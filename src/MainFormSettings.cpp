@@ -42,8 +42,7 @@ void TMain::SaveSettings() {
     if (path == settings_.userCopy) CreateDirectoryW(Wide(ExtractFileDir(path)).c_str(), nullptr);
     SaveSettingsTo(path);
     // Moved to the other file, the settings take the language along: that file is the one read
-    // from the next start on.
-    // A key left empty chooses nothing, as a missing one.
+    // from the next start on. A key left empty chooses nothing, as a missing one.
     if (path != settings_.readFrom) {
         const IniFile ini(path);
         const bool carried = languageSetting_.empty() ? ini.RemoveKey("Option", "Language")

@@ -110,10 +110,7 @@ protected:
         store = dir + "\\store";
         program = dir + "\\program";
         files = dir + "\\files";
-        wchar_t appData[MAX_PATH] = L"";
-        ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
-        userCopy = wt::U8(appData) + "\\Tailswap\\Tailswap.INI";
-        DeleteFileW(wt::W(userCopy).c_str());
+        userCopy = wt::UserSettingsCopy();
         wt::MakeDirectory(store);
         wt::MakeDirectory(program);
         wt::MakeDirectory(files);
