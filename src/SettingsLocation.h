@@ -15,7 +15,7 @@ struct SettingsLocation {
     std::vector<std::string> Files() const { return {besideProgram, userCopy}; }
     // Where a save goes now: beside the program while its folder takes files, else the user's
     // copy. A file that cannot be written in a folder that can (a folder in its place, say) is
-    // reported as ever; only a folder that takes no files moves the settings.
+    // reported; only a folder that takes no files moves the settings.
     std::string WriteTo() const;
 };
 

@@ -21,6 +21,6 @@ struct SettingsFiles {
 // the program otherwise.
 SettingsFile SettingsToRead(const SettingsFiles& files);
 
-// Beside the program wherever its folder takes files, or where the user has no folder of his
-// own; the user's copy otherwise.
+// Beside the program wherever its folder takes files, or where the user has no folder of
+// their own; the user's copy otherwise.
 SettingsFile SettingsToWrite(bool programFolderTakesFiles, bool userCopyKnown);
