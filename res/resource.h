@@ -7,7 +7,9 @@
 
 // The user's texts, one string table per language (Tailswap.rc); every id from IDS_FIRST_TEXT
 // to IDS_LAST_TEXT is defined in each. "%1", "%2" mark where a value goes.
-#define IDS_FIRST_TEXT 200
+#define IDS_FIRST_TEXT 199
+/* A later start's word, before any window: %1 how many files the running instance did not take */
+#define IDS_HANDOVER_NO_ANSWER 199
 #define IDS_MAIN_CAPTION 200
 #define IDS_EXCEPTION_TITLE 201
 #define IDS_DESCRIPTION 202

@@ -1,8 +1,10 @@
 #include "Language.h"
 
 #include "Application.h"
+#include "Dpi.h"
 #include "IniFile.h"
 #include "MainFormLayout.h"
+#include "StringTable.h"
 #include "WinText.h"
 #include "resource.h"
 
@@ -18,13 +20,17 @@ FontSpec MessageFont() {
         return {"MS Shell Dlg 2", 11, DEFAULT_CHARSET};
     }
     const LOGFONTW& lf = metrics.lfMessageFont;
-    // The system gives the height at its own DPI; the forms take heights at 96 DPI and scale
-    // them to their monitor's, so it is brought back to 96 here rather than scaled twice.
-    const HDC screen = GetDC(nullptr);
-    const int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    // The system gives the height at its own DPI; the forms take heights at the design DPI and
+    // scale them to their monitor's, so it is brought back here rather than scaled twice.
     const int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-    return {Utf8(lf.lfFaceName), MulDiv(height, 96, systemDpi > 0 ? systemDpi : 96), lf.lfCharSet};
+    return {Utf8(lf.lfFaceName), Dpi::ToDesign(height, Dpi::OfSystem()), lf.lfCharSet};
+}
+
+// The ISO 639 name of the user's display language; empty where the system cannot name it.
+std::string DisplayLanguage() {
+    wchar_t name[16] = L"";
+    const LCID display = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    return GetLocaleInfoW(display, LOCALE_SISO639LANGNAME, name, 16) ? Utf8(name) : std::string();
 }
 
 }  // namespace
@@ -32,8 +38,7 @@ FontSpec MessageFont() {
 void ChooseLanguage(const std::string& settingsPath) {
     // Earlier versions never wrote the key and pass over it; it stays as the user wrote it.
     const std::string setting = IniFile(settingsPath).ReadString("Option", "Language", "");
-    const bool japaneseDisplay = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
-    const UiLanguage language = ChooseUiLanguage(setting, japaneseDisplay);
+    const UiLanguage language = ChooseUiLanguage(setting, DisplayLanguage());
     TheApp().SetLanguage(language == UiLanguage::Japanese ? kJapanese : kEnglish);
     TheApp().SetTitle(Text(IDS_EXCEPTION_TITLE));
 }
@@ -43,6 +48,10 @@ UiLanguage CurrentLanguage() {
 }
 
 std::string Text(UINT id) { return TheApp().Text(id); }
+
+std::string NeutralText(UINT id) {
+    return LoadStringIn(TheApp().InstanceHandle(), id, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+}
 
 FontSpec FormFont() {
     if (CurrentLanguage() == UiLanguage::English) return MessageFont();

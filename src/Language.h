@@ -13,6 +13,9 @@ UiLanguage CurrentLanguage();
 
 // Text `id` (resource.h) in the chosen language.
 std::string Text(UINT id);
+// Text `id` of the table that is the same in every language: the distributor's addresses and
+// the credit line.
+std::string NeutralText(UINT id);
 
 // The one place where the fonts are chosen. Japanese keeps its Gothic faces. English takes the
 // system's message font, since a Western system need not have the Japanese faces, and a

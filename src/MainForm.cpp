@@ -12,21 +12,9 @@
 
 namespace L = MainFormLayout;
 
-namespace {
-
-std::string LoadResourceString(UINT id) {
-    wchar_t text[512] = L"";
-    LoadStringW(TheApp().InstanceHandle(), id, text, 512);
-    return Utf8(text);
-}
-
-}  // namespace
-
-TMain::TMain() : engine_(*this, *this, files_) {}
+TMain::TMain(SettingsLocation settings) : engine_(*this, *this, files_), settings_(std::move(settings)) {}
 
 void TMain::Create() {
-    FindSettings();
-    ChooseLanguage(SettingsPath());
     CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP);
     CreateControls();
     CreateMenu();
@@ -35,10 +23,10 @@ void TMain::Create() {
 }
 
 void TMain::CreateControls() {
-    webAddress_ = LoadResourceString(IDS_WEB_ADDRESS);
-    mailAddress_ = LoadResourceString(IDS_MAIL_ADDRESS);
+    webAddress_ = NeutralText(IDS_WEB_ADDRESS);
+    mailAddress_ = NeutralText(IDS_MAIL_ADDRESS);
 
-    Label1.Create(*this, L::Label1, LoadResourceString(IDS_CREDIT));
+    Label1.Create(*this, L::Label1, NeutralText(IDS_CREDIT));
     Button1.Create(*this, L::Button1, Text(IDS_CLOSE));
     Button1.OnClick = [this] { Button1Click(); };
     Image1.Create(*this, L::Image1, IDI_TAILSWAP);

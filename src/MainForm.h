@@ -13,6 +13,7 @@
 #include "MaskForm.h"
 #include "Menu.h"
 #include "Picture.h"
+#include "SettingsLocation.h"
 #include "Timer.h"
 #include "UndoPlan.h"
 #include "WinFileSystem.h"
@@ -24,7 +25,8 @@ public:
     static constexpr int kDesktopFolder = 1;
     static constexpr int kSendToFolder = 2;
 
-    TMain();
+    // The settings are read from and written to `settings`; the language is chosen before.
+    explicit TMain(SettingsLocation settings);
     // Builds the window and its controls, then runs FormCreate.
     void Create();
     // From now on later starts of `program` hand their files to this window.
@@ -68,11 +70,6 @@ public:
     void RefreshSlotItems();
     MenuItem* SlotItem(int n);
 
-    // Where the settings are read and written: beside the program, or the user's own copy
-    // where the program's folder cannot be written.
-    std::string SettingsPath() const { return settingsPath_; }
-    // Where the settings are read from: the language is read there before any window exists.
-    void FindSettings();
     void LoadSettings();
     void SaveSettings();
     void SaveSettingsTo(const std::string& path);
@@ -120,7 +117,9 @@ private:
     WinFileSystem files_{this};
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
-    std::string settingsPath_;
+    const SettingsLocation settings_;
+    // The Language key as read, which the settings take along where a save moves them.
+    std::string languageSetting_;
     HandOverReceiver handOvers_;
     // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
     Timer handOverTimer_;

@@ -1,12 +1,7 @@
-// The settings file beside the program, or in the user's application data where the program's
-// folder cannot be written (Program Files for a standard user, a read-only share): the manifest
-// asks for no elevation, which also turns off the redirection of such writes.
-#include <shlobj.h>
-
+// The main window's settings: read from the file that holds them, written at every close.
 #include "AppException.h"
 #include "Application.h"
 #include "FilePath.h"
-#include "Handles.h"
 #include "IniFile.h"
 #include "Language.h"
 #include "MainForm.h"
@@ -15,53 +10,30 @@
 
 namespace {
 
-std::string BesideProgram() { return ChangeFileExt(TheApp().ExeName(), "INI"); }
-
-// %APPDATA%\Tailswap\<the name beside the program>; empty where the system has no such folder.
-std::string UserCopy() {
-    wchar_t folder[MAX_PATH];
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::string();
-    return Utf8(folder) + "\\Tailswap\\" + ExtractFileName(BesideProgram());
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Whether a file can be made in `folder` now: one is made and gone again with its handle.
-bool FolderWritable(const std::string& folder) {
-    const std::string probe = folder + "\\~ts" + std::to_string(GetCurrentProcessId()) + ".tmp";
-    const UniqueHandle file(CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    return file || GetLastError() == ERROR_FILE_EXISTS;
-}
+std::string JournalBeside(const std::string& settings) { return ChangeFileExt(settings, "UNDO"); }
 
 }  // namespace
 
 std::vector<std::string> TMain::OwnFiles() const {
-    const std::string user = UserCopy();
-    std::vector<std::string> own = {TheApp().ExeName(), BesideProgram(), ChangeFileExt(BesideProgram(), "UNDO")};
-    if (!user.empty()) {
-        own.push_back(user);
-        own.push_back(ChangeFileExt(user, "UNDO"));
+    std::vector<std::string> files = {TheApp().ExeName()};
+    for (const std::string& settings : settings_.Files()) {
+        if (settings.empty()) continue;
+        files.push_back(settings);
+        files.push_back(JournalBeside(settings));
     }
-    return own;
+    return files;
 }
 
 std::vector<std::string> TMain::JournalPaths() const {
-    const std::string user = UserCopy();
-    const std::string beside = ChangeFileExt(BesideProgram(), "UNDO");
-    if (user.empty()) return {beside};
-    if (settingsPath_ == user) return {ChangeFileExt(user, "UNDO")};
-    return {beside, ChangeFileExt(user, "UNDO")};
-}
-
-void TMain::FindSettings() {
-    const std::string user = UserCopy();
-    settingsPath_ = BesideProgram();
-    if (!user.empty() && Exists(user) && !FolderWritable(ExtractFileDir(settingsPath_))) settingsPath_ = user;
+    const std::string beside = JournalBeside(settings_.besideProgram);
+    if (settings_.userCopy.empty()) return {beside};
+    const std::string user = JournalBeside(settings_.userCopy);
+    if (settings_.readFrom == settings_.userCopy) return {user};
+    return {beside, user};
 }
 
 void TMain::LoadSettings() {
-    const IniFile ini(settingsPath_);
+    const IniFile ini(settings_.readFrom);
     SetLeft(ini.ReadInteger("Main", "Left", 10));
     SetTop(ini.ReadInteger("Main", "Top", 10));
     KeepOnScreen();
@@ -72,6 +44,8 @@ void TMain::LoadSettings() {
     MaskName4 = ini.ReadString("Option", "MaskName4", "");
     MaskName5 = ini.ReadString("Option", "MaskName5", "");
     CopyType = ini.ReadInteger("Option", "CopyType", kReplace);
+    // Never written where it was read: it stays as the user wrote it. Empty is no choice.
+    languageSetting_ = ini.ReadString("Option", "Language", "");
 }
 
 namespace {
@@ -82,14 +56,17 @@ namespace {
 }  // namespace
 
 void TMain::SaveSettings() {
-    // A file that cannot be written in a folder that can (a folder in its place, say) is
-    // reported as ever; only a folder that takes no files moves the settings.
-    const std::string user = UserCopy();
-    if (settingsPath_ == BesideProgram() && !user.empty() && !FolderWritable(ExtractFileDir(settingsPath_))) {
-        settingsPath_ = user;
+    const std::string path = settings_.WriteTo();
+    if (path == settings_.userCopy) CreateDirectoryW(Wide(ExtractFileDir(path)).c_str(), nullptr);
+    SaveSettingsTo(path);
+    // Moved to the other file, the settings take the language along: that file is the one read
+    // from the next start on. A key left empty chooses nothing, as a missing one.
+    if (path != settings_.readFrom) {
+        const IniFile ini(path);
+        const bool carried = languageSetting_.empty() ? ini.RemoveKey("Option", "Language")
+                                                      : ini.WriteString("Option", "Language", languageSetting_);
+        if (!carried) Refused(ini);
     }
-    if (settingsPath_ == user) CreateDirectoryW(Wide(ExtractFileDir(user)).c_str(), nullptr);
-    SaveSettingsTo(settingsPath_);
 }
 
 void TMain::SaveSettingsTo(const std::string& path) {

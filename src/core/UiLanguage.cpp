@@ -11,11 +11,11 @@ std::string AsciiLower(std::string text) {
 
 }  // namespace
 
-UiLanguage ChooseUiLanguage(const std::string& setting, bool displayIsJapanese) {
+UiLanguage ChooseUiLanguage(const std::string& setting, const std::string& displayLanguage) {
     const std::string key = AsciiLower(setting);
     if (key == "ja") return UiLanguage::Japanese;
     if (key == "en") return UiLanguage::English;
-    return displayIsJapanese ? UiLanguage::Japanese : UiLanguage::English;
+    return AsciiLower(displayLanguage) == "ja" ? UiLanguage::Japanese : UiLanguage::English;
 }
 
 std::string FormatText(const std::string& pattern, const std::vector<std::string>& args) {

@@ -25,6 +25,8 @@ Bounds Scale(const Bounds& b, int dpi) {
     return {Scale(b.left, dpi), Scale(b.top, dpi), Scale(b.width, dpi), Scale(b.height, dpi)};
 }
 
+int ToDesign(int value, int dpi) { return MulDiv(value, kDesign, dpi); }
+
 int OfSystem() {
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);

@@ -11,6 +11,8 @@ inline constexpr int kDesign = 96;
 // A design length at `dpi`, to the nearest pixel.
 int Scale(int value, int dpi);
 Bounds Scale(const Bounds& bounds, int dpi);
+// A length at `dpi` as a design length, to the nearest pixel.
+int ToDesign(int value, int dpi);
 
 // The DPI every window of the process has where per-monitor DPI is unknown.
 int OfSystem();

@@ -29,3 +29,7 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
     return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
                                       Wide(path_).c_str()) != FALSE;
 }
+
+bool IniFile::RemoveKey(const std::string& section, const std::string& key) const {
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), nullptr, Wide(path_).c_str()) != FALSE;
+}

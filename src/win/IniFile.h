@@ -14,6 +14,8 @@ public:
     // False when the system refuses the write.
     [[nodiscard]] bool WriteInteger(const std::string& section, const std::string& key, int value) const;
     [[nodiscard]] bool WriteString(const std::string& section, const std::string& key, const std::string& value) const;
+    // True also where there was no such key.
+    [[nodiscard]] bool RemoveKey(const std::string& section, const std::string& key) const;
 
     const std::string& Path() const { return path_; }
 

@@ -6,29 +6,32 @@ namespace {
 
 struct LanguageCase {
     const char* setting;
-    bool displayIsJapanese;
+    const char* display;  // the display language's ISO 639 name
     UiLanguage expected;
 };
 
 TEST(ChooseUiLanguage, TheSettingDecidesWhereItNamesALanguageElseTheDisplayLanguage) {
     const LanguageCase cases[] = {
-        {"", true, UiLanguage::Japanese},
-        {"", false, UiLanguage::English},
-        {"ja", false, UiLanguage::Japanese},
-        {"JA", false, UiLanguage::Japanese},
-        {"en", true, UiLanguage::English},
-        {"En", true, UiLanguage::English},
+        {"", "ja", UiLanguage::Japanese},
+        {"", "en", UiLanguage::English},
+        // Every display language but Japanese gets English.
+        {"", "de", UiLanguage::English},
+        {"", "", UiLanguage::English},
+        {"ja", "en", UiLanguage::Japanese},
+        {"JA", "de", UiLanguage::Japanese},
+        {"en", "ja", UiLanguage::English},
+        {"En", "ja", UiLanguage::English},
         // Anything else is no choice: the display language decides.
-        {"de", true, UiLanguage::Japanese},
-        {"de", false, UiLanguage::English},
-        {"english", true, UiLanguage::Japanese},
-        {"jap", false, UiLanguage::English},
-        {"ja ", false, UiLanguage::English},
-        {"1", true, UiLanguage::Japanese},
+        {"de", "ja", UiLanguage::Japanese},
+        {"de", "en", UiLanguage::English},
+        {"english", "ja", UiLanguage::Japanese},
+        {"jap", "en", UiLanguage::English},
+        {"ja ", "en", UiLanguage::English},
+        {"1", "ja", UiLanguage::Japanese},
     };
     for (const LanguageCase& c : cases) {
-        EXPECT_EQ(ChooseUiLanguage(c.setting, c.displayIsJapanese), c.expected)
-            << "\"" << c.setting << "\" on a " << (c.displayIsJapanese ? "Japanese" : "non-Japanese") << " display";
+        EXPECT_EQ(ChooseUiLanguage(c.setting, c.display), c.expected)
+            << "\"" << c.setting << "\" on a display in \"" << c.display << "\"";
     }
 }
 

@@ -384,7 +384,10 @@ TEST_F(HandOver, ASecondStartWithoutPathsBringsTheRunningWindowToTheFront) {
     DestroyWindow(other);
 }
 
+// Run on a Japanese system and on an English one (wine.e2e.en.): Wine gives every program the
+// test starts the test's own locale, so the whole run is in one language.
 TEST_F(HandOver, AnInstanceThatNeitherTakesNorEndsLeavesTheLaterStartTellingHowManyFilesWereNotConverted) {
+    const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
     // A folder where the settings file should be: the instance, closing, reports that it cannot
     // save and waits on that box; it takes nothing more and does not end.
     wt::MakeDirectory(ini);
@@ -404,7 +407,9 @@ TEST_F(HandOver, AnInstanceThatNeitherTakesNorEndsLeavesTheLaterStartTellingHowM
     }
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].caption, "Tailswap");
-    EXPECT_NE(told[0].text.find("3 個のファイルを変換できませんでした"), std::string::npos) << told[0].text;
+    const std::string text = japanese ? "実行中の Tailswap が応答しないため、3 個のファイルを変換できませんでした。"
+                                      : "The running Tailswap does not respond, so 3 file(s) could not be converted.";
+    EXPECT_NE(told[0].text.find(text), std::string::npos) << told[0].text;
     for (const std::string& path : late) EXPECT_FALSE(Exists(Bak(path))) << path;
 
     wt::DialogAnswerer closer(running.Id(), IDOK);

@@ -1,5 +1,8 @@
-// The settings file beside the program: read at start, written at every close.
+// The settings file beside the program: read at start, written at every close; the user's copy
+// where the program's folder takes no files.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "WineTest.h"
 
@@ -95,6 +98,108 @@ TEST_F(SettingsFile, ARefusedWriteIsReportedAndTheWindowStillCloses) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, "Tailswap");
     EXPECT_NE(dialogs[0].text.find(ini + " に書き込めません"), std::string::npos) << dialogs[0].text;
+}
+
+// The program in a folder that takes no files, as Program Files is to a standard user: a
+// read-only bind mount of `store`, through which the test still changes what the program sees;
+// root ignores file modes. The user's copy of the settings is in the sandbox's %APPDATA%.
+class SettingsOfAReadOnlyProgram : public wt::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        store = dir + "\\store";
+        program = dir + "\\program";
+        files = dir + "\\files";
+        userCopy = wt::UserSettingsCopy();
+        wt::MakeDirectory(store);
+        wt::MakeDirectory(program);
+        wt::MakeDirectory(files);
+        ASSERT_TRUE(CopyFileW(wt::W(exe).c_str(), wt::W(store + "\\Tailswap.exe").c_str(), FALSE));
+        ASSERT_TRUE(wt::UnixShell("mount --bind '" + wt::UnixPath(store) + "' '" + wt::UnixPath(program) + "'"));
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_) wt::UnixShell("umount '" + wt::UnixPath(program) + "'");
+        DeleteFileW(wt::W(userCopy).c_str());
+    }
+    void TakesFiles(bool takes) {
+        ASSERT_TRUE(wt::UnixShell(std::string("mount -o remount,bind,") + (takes ? "rw" : "ro") + " '" +
+                                  wt::UnixPath(program) + "'"));
+        const bool made = CreateDirectoryW(wt::W(program + "\\probe").c_str(), nullptr);
+        RemoveDirectoryW(wt::W(program + "\\probe").c_str());
+        ASSERT_EQ(made, takes) << "the program's folder " << (made ? "takes" : "refuses") << " files";
+    }
+    // Starts the program without paths and closes it; the caption of its close button.
+    std::string CloseButtonOfAStart() {
+        wt::Process started(program + "\\Tailswap.exe", {}, files);
+        wt::DialogAnswerer answerer(started.Id(), IDOK);
+        const HWND window = started.WaitMainWindow(30000);
+        EXPECT_NE(window, nullptr) << "no main window";
+        std::string caption;
+        for (const wt::Child& c : window ? wt::ChildrenOf(window) : std::vector<wt::Child>()) {
+            if (c.cls == "Button") caption = c.text;
+        }
+        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(started.WaitExit(30000), 0);
+        EXPECT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text;
+        return caption;
+    }
+    // Converts `name`, made in the files' folder, from the command line; the new names there.
+    std::set<std::string> Convert(const std::string& name) {
+        wt::WriteBytes(files + "\\" + name, name);
+        wt::Process started(program + "\\Tailswap.exe", {files + "\\" + name}, files);
+        wt::DialogAnswerer answerer(started.Id(), IDYES);
+        EXPECT_EQ(started.WaitExit(60000), 0);
+        EXPECT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text;
+        return wt::NamesIn(files, name.substr(0, name.find('.')) + ".*");
+    }
+
+    std::string store, program, files, userCopy;
+
+private:
+    bool mounted_ = false;
+};
+
+TEST_F(SettingsOfAReadOnlyProgram, LanguageEnBesideItHoldsOnTheFirstStartAndOnEveryLaterOne) {
+    const std::string beside = "[Option]\r\nLanguage=en\r\n";
+    wt::WriteBytes(store + "\\Tailswap.INI", beside);
+    TakesFiles(false);
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        EXPECT_EQ(CloseButtonOfAStart(), "Close");
+        EXPECT_EQ(wt::IniValue(userCopy, "Option", "Language"), "en");
+    }
+    EXPECT_EQ(wt::ReadBytes(store + "\\Tailswap.INI"), beside);
+}
+
+TEST_F(SettingsOfAReadOnlyProgram, AFolderThatTakesFilesAgainKeepsTheUsersSlots) {
+    struct Case {
+        const char* what;
+        const char* beside;  // nullptr: no file beside the program
+    };
+    const Case cases[] = {{"an older file beside the program", "[Option]\r\nMaskType=2\r\nMaskName2=Old\r\n"},
+                          {"no file beside the program", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string row = std::to_string(&c - cases);
+        auto converted = [&](const char* stem) { return Convert(stem + row + ".txt"); };
+        auto mine = [&](const char* stem) { return std::set<std::string>{stem + row + ".Mine", stem + row + ".txt"}; };
+        DeleteFileW(wt::W(store + "\\Tailswap.INI").c_str());
+        if (c.beside) wt::WriteBytes(store + "\\Tailswap.INI", c.beside);
+        TakesFiles(false);
+        // What a session left while the folder took no files: the third slot, copy mode.
+        CreateDirectoryW(wt::W(userCopy.substr(0, userCopy.rfind('\\'))).c_str(), nullptr);
+        wt::WriteBytes(userCopy, "[Option]\r\nMaskType=3\r\nMaskName3=Mine\r\nCopyType=2\r\n");
+        EXPECT_EQ(converted("a"), mine("a"));
+
+        TakesFiles(true);
+        EXPECT_EQ(converted("b"), mine("b")) << "the user's slots are gone";
+        // Carried over beside the program, which is read from now on.
+        EXPECT_EQ(wt::IniValue(store + "\\Tailswap.INI", "Option", "MaskName3"), "Mine");
+        EXPECT_EQ(wt::IniValue(store + "\\Tailswap.INI", "Option", "MaskType"), "3");
+        DeleteFileW(wt::W(userCopy).c_str());
+        EXPECT_EQ(converted("c"), mine("c"));
+    }
 }
 
 }  // namespace

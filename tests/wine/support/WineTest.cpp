@@ -140,6 +140,12 @@ void CopyProgramTo(const std::string& path) {
     ASSERT_TRUE(CopyFileW(W(ProgramPath()).c_str(), W(path).c_str(), FALSE)) << "cannot copy the program to " << path;
 }
 
+std::string UserSettingsCopy() {
+    wchar_t appData[MAX_PATH] = L"";
+    EXPECT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u) << "no APPDATA";
+    return U8(appData) + "\\Tailswap\\Tailswap.INI";
+}
+
 std::set<std::string> NamesIn(const std::string& dir, const std::string& pattern) {
     std::set<std::string> names;
     WIN32_FIND_DATAW data;

@@ -48,6 +48,9 @@ bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 void MakeDirectory(const std::string& path);
 void CopyProgramTo(const std::string& path);
+// %APPDATA%\Tailswap\Tailswap.INI: where every program named Tailswap.exe keeps its settings
+// when its folder takes no files, and reads them where there is no file beside it.
+std::string UserSettingsCopy();
 
 // The names in `dir` that match `pattern` ("." and ".." left out): the one folder listing of the
 // tests; Snapshot below adds the bytes and the subfolders.
@@ -146,8 +149,8 @@ struct Child {
 };
 std::vector<Child> ChildrenOf(HWND parent);
 
-// A fresh folder holding a copy of the program as Tailswap.exe, its settings file path, and an
-// empty trash.
+// A fresh folder holding a copy of the program as Tailswap.exe, its settings file path, an
+// empty trash, and no user's copy of the settings left by another test.
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -156,6 +159,7 @@ protected:
         ini = dir + "\\Tailswap.INI";
         CopyProgramTo(exe);
         EmptyTrash();
+        DeleteFileW(W(UserSettingsCopy()).c_str());
     }
     std::string dir, exe, ini;
 };

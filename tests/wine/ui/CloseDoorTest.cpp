@@ -14,6 +14,7 @@ namespace {
 // The main window with its door watched, and shut on demand.
 class ProbeMain : public TMain {
 public:
+    ProbeMain() : TMain(SettingsAndLanguageAsTheEntryChoosesThem()) {}
     bool refuse = false;
     int queries = 0;
     int requests = 0;

@@ -137,11 +137,15 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     ExpectBounds(main->Label5, {56, 24, 217, 17}, "Label5");
     ExpectBounds(main->Label6, {8, 184, 0, 0}, "Label6");
     ExpectBounds(main->Animate1, {8, 160, 16, 16}, "Animate1");
-    EXPECT_EQ(main->Label2.Text(), "Tailswap  Ver1.01");
+    EXPECT_EQ(main->Label2.Text(), "Tailswap  Ver" TAILSWAP_TEST_VERSION);
     EXPECT_EQ(main->Label5.Text(), "ファイルの拡張子変更(コピー)を行います。");
     EXPECT_EQ(main->Button1.Text(), "終了");
     EXPECT_EQ(main->Label3.Text().front(), '(');
     EXPECT_EQ(main->Label3.Text().back(), ')');
+    // The credit line and the addresses come from the table of no language.
+    EXPECT_EQ(main->Label1.Text().rfind("(C) ", 0), 0u) << main->Label1.Text();
+    EXPECT_GT(main->Label3.Text().size(), 2u);
+    EXPECT_GT(main->Label4.Text().size(), 2u);
     EXPECT_EQ(main->Label6.Text(), "");
     EXPECT_FALSE(main->Animate1.Visible());
     EXPECT_FALSE(main->Animate1.Playing());

@@ -6,7 +6,14 @@
 
 #include "Application.h"
 #include "FilePath.h"
+#include "Language.h"
 #include "WineTest.h"
+
+SettingsLocation SettingsAndLanguageAsTheEntryChoosesThem() {
+    SettingsLocation settings = FindSettings();
+    ChooseLanguage(settings.readFrom);
+    return settings;
+}
 
 void UiTest::Start(const std::string& settings, const std::string& journal) {
     Stop();
@@ -16,7 +23,7 @@ void UiTest::Start(const std::string& settings, const std::string& journal) {
     DeleteFileW(wt::W(journalPath).c_str());
     if (!settings.empty()) wt::WriteBytes(settingsPath, settings);
     if (!journal.empty()) wt::WriteBytes(journalPath, journal);
-    main = std::make_unique<TMain>();
+    main = std::make_unique<TMain>(SettingsAndLanguageAsTheEntryChoosesThem());
     main->Create();
     // The test runner's own arguments are no files to convert.
     main->Timer1.SetEnabled(false);

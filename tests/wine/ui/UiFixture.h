@@ -10,6 +10,10 @@
 #include "MainForm.h"
 #include "MaskForm.h"
 
+// The settings found and the language chosen from them, as the entry does before it makes the
+// main window on them.
+SettingsLocation SettingsAndLanguageAsTheEntryChoosesThem();
+
 // A shell drop of UTF-16 paths, as Explorer hands it over; the window that takes it frees it.
 HDROP MakeDrop(const std::vector<std::string>& paths);
 // Drops `paths` on `window` from any thread as the shell does: only while the window takes
