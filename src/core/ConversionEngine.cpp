@@ -1,6 +1,7 @@
 #include "ConversionEngine.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "CommandLine.h"
 #include "FilePath.h"
@@ -154,7 +155,7 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
         state_.CurrentFile = paths[n];
         ChangeExt(batch, paths[n], facts[n]);
     }
-    if (batch.replaces) DeleteFiles();
+    if (batch.replaces) DeleteFiles(batch);
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
     host_.ShowBusy(false);
@@ -263,10 +264,22 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     for (std::string& key : SamenessKeys(result.judged)) batch.written.insert(std::move(key));
     for (std::string& key : SamenessKeys(result.made)) batch.written.insert(std::move(key));
     ++batch.converted;
-    if (batch.replaces) state_.DeleteList.push_back(path);
+    if (!batch.replaces) return;
+    state_.DeleteList.push_back(path);
+    batch.toldAt.push_back(batch.skipped.size());
 }
 
-void ConversionEngine::DeleteFiles() {
-    if (!state_.DeleteList.empty()) files_.Recycle(state_.DeleteList);
+void ConversionEngine::DeleteFiles(Batch& batch) {
+    if (state_.DeleteList.empty()) return;
+    // Where the user answered No, the sources stay beside their copies as chosen, untold.
+    const std::vector<std::string> stayed = files_.Recycle(state_.DeleteList);
+    const std::set<std::string> left(stayed.begin(), stayed.end());
+    // From the last, so that each position still counts only the lines named before it.
+    for (std::size_t n = state_.DeleteList.size(); n-- > 0;) {
+        if (!left.count(state_.DeleteList[n])) continue;
+        batch.skipped.insert(batch.skipped.begin() + static_cast<std::ptrdiff_t>(batch.toldAt[n]),
+                             {state_.DeleteList[n], SkipReason::kNotRecycled});
+        --batch.converted;
+    }
     state_.DeleteList.clear();
 }

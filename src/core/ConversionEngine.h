@@ -20,6 +20,7 @@ enum class SkipReason {
     kTargetReadOnly,
     kInUse,
     kCopyFailed,
+    kNotRecycled,        // its copy was made, but the shell left it in place: both stay
 };
 
 struct SkippedFile {
@@ -117,6 +118,9 @@ private:
         bool writtenUnknown = false;
         int converted = 0;
         std::vector<SkippedFile> skipped;
+        // For each source queued for the Recycle Bin, where its line goes among `skipped` should
+        // the shell leave it: the box tells the files in the order they were named.
+        std::vector<std::size_t> toldAt;
     };
 
     void Submit(Job job);
@@ -131,7 +135,7 @@ private:
     void Copy(Batch& batch, const std::string& path, const std::string& target,
               const std::vector<std::string>& sourceKeys);
     static void Skip(Batch& batch, const std::string& path, SkipReason reason) { batch.skipped.push_back({path, reason}); }
-    void DeleteFiles();
+    void DeleteFiles(Batch& batch);
     void RunPending();
 
     ConversionState& state_;

@@ -23,8 +23,8 @@ public:
     // one step; on any failure or refusal the fresh file is removed again. A free target is
     // judged by what the fresh file tells of its folder.
     CopyResult CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace) override;
-    // The shell reports a refusal or a failure itself.
-    void Recycle(const std::vector<std::string>& paths) override;
+    // The shell reports a refusal or a failure itself; the paths left are found by looking.
+    std::vector<std::string> Recycle(const std::vector<std::string>& paths) override;
 
 private:
     CopyOutcome CopyPlacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace,
