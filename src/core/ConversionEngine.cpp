@@ -228,11 +228,11 @@ void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFact
 std::optional<SkipReason> ConversionEngine::Refusal(const Batch& batch, const std::vector<std::string>& sourceKeys,
                                                     bool sourceUnknown, const FileFacts& target) {
     const std::vector<std::string> targetKeys = SamenessKeys(target);
-    // a file copied onto itself; a second source whose copy would overwrite the first one's; a
-    // named file that another source's copy would overwrite.
-    if (Shares(sourceKeys, targetKeys) || AnyIn(targetKeys, batch.written) || AnyIn(targetKeys, batch.named)) {
-        return SkipReason::kSameFile;
-    }
+    // A file copied onto itself: told as such, not as another named file it would be.
+    if (Shares(sourceKeys, targetKeys)) return SkipReason::kTargetIsSource;
+    // A second source whose copy would overwrite the first one's; a named file that another
+    // source's copy would overwrite.
+    if (AnyIn(targetKeys, batch.written) || AnyIn(targetKeys, batch.named)) return SkipReason::kSameFile;
     // The program would write its settings over the copy, or the copy over the program.
     if (AnyIn(targetKeys, batch.own)) return SkipReason::kOwnFile;
     // An existing target that the file system cannot identify may be any named file or any copy

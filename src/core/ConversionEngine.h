@@ -14,13 +14,15 @@ enum class SkipReason {
     kFolder,
     kExtensionRefused,   // the slot text would put the copy outside the file's folder
     kNameNotExact,       // the Win32 rules would read the name as another one
-    kSameFile,           // the same file as another named file, or as a copy of this batch
+    kSameFile,           // the same file as another named file, or its target a copy of this batch
     kSamenessUnknown,    // the file system cannot tell whether two names are one file
     kOwnFile,            // the copy would replace the program or its settings file
     kTargetReadOnly,
     kInUse,
     kCopyFailed,
     kNotRecycled,        // its copy was made, but the shell left it in place: both stay
+    kTargetIsSource,     // the new name reaches the file itself (the extension it has, or one
+                         // that Windows reads so: "txt." or "txt " for a.txt)
 };
 
 struct SkippedFile {
