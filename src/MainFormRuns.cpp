@@ -80,7 +80,8 @@ void TMain::ReportSkips(int converted, int named, const std::vector<SkippedFile>
     std::string text = FormatText(Text(IDS_SKIPS_SUMMARY), {std::to_string(named), std::to_string(converted)});
     const std::size_t listed = std::min<std::size_t>(skipped.size(), L::SkipsListed);
     for (std::size_t n = 0; n < listed; ++n) {
-        text += "\n\n" + FormatText(Text(IDS_SKIPS_LINE), {skipped[n].path, Text(IDS_SKIP_MISSING + static_cast<UINT>(skipped[n].reason))});
+        const std::string why = FormatText(Text(IDS_SKIP_MISSING + static_cast<UINT>(skipped[n].reason)), {skipped[n].temporary});
+        text += "\n\n" + FormatText(Text(IDS_SKIPS_LINE), {skipped[n].path, why});
     }
     if (skipped.size() > listed) text += "\n\n" + FormatText(Text(IDS_SKIPS_REST), {std::to_string(skipped.size() - listed)});
     TheApp().ShowMessageBox(text, Text(IDS_MAIN_CAPTION), MB_OK | MB_ICONWARNING);

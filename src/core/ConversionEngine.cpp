@@ -249,6 +249,11 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     // it may have changed while the copy was made.
     const auto mayPlace = [&](const FileFacts& facts) { return !Refusal(batch, sourceKeys, false, facts); };
     const FileSystem::CopyResult result = files_.CopyReplacing(path, target, mayPlace);
+    // Whatever else went wrong, the user must learn of a file the program left in the folder.
+    if (!result.temporaryLeft.empty()) {
+        batch.skipped.push_back({path, SkipReason::kTemporaryLeft, result.temporaryLeft});
+        return;
+    }
     switch (result.outcome) {
         case CopyOutcome::kCopied: break;
         case CopyOutcome::kRefused:

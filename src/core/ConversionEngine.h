@@ -20,6 +20,7 @@ enum class SkipReason {
     kTargetReadOnly,
     kInUse,
     kCopyFailed,
+    kTemporaryLeft,      // the copy failed, and its temporary file could not be removed
     kNotRecycled,        // its copy was made, but the shell left it in place: both stay
     kTargetIsSource,     // the new name reaches the file itself (the extension it has, or one
                          // that Windows reads so: "txt." or "txt " for a.txt)
@@ -28,6 +29,7 @@ enum class SkipReason {
 struct SkippedFile {
     std::string path;
     SkipReason reason;
+    std::string temporary = {};  // kTemporaryLeft: the temporary file that stays
 };
 
 // The window side of a run, so that a run can be watched without a window.

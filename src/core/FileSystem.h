@@ -54,6 +54,8 @@ public:
         FileFacts judged;
         // On kCopied, what Inspect would tell of the copy under the target's name.
         FileFacts made;
+        // Otherwise, where the copy's temporary file could not be removed again: its path.
+        std::string temporaryLeft;
     };
     // All or nothing: on kCopied `target` holds a complete copy of `source` (an existing target
     // replaced in one step); otherwise no file was created and an existing target keeps its

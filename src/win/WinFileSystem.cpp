@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "Form.h"
 #include "Handles.h"
 #include "LongPath.h"
 #include "Shell.h"
+#include "TemporaryFile.h"
 #include "WinText.h"
 
 namespace {
@@ -33,20 +35,6 @@ std::wstring Folded(const std::wstring& text) {
     const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.c_str(), static_cast<int>(text.size()),
                                      folded.data(), static_cast<int>(folded.size()), nullptr, nullptr, 0);
     return length == static_cast<int>(text.size()) ? folded : text;
-}
-
-// Whether the copy could have begun: its source opens for reading as the copy opens it.
-bool SourceOpens(const std::wstring& full) {
-    const UniqueHandle file(CreateFileW(ForCall(full).c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        0, nullptr));
-    return static_cast<bool>(file);
-}
-
-void RemoveTemporary(const std::wstring& path) {
-    // CopyFileW gives the copy the source's attributes: a read-only one refuses deletion.
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(path.c_str());
 }
 
 }  // namespace
@@ -74,27 +62,13 @@ std::string FinalPathKey(HANDLE file) {
     return Utf8(Folded(path));
 }
 
-// The NT form of a full path (\??\C:\..., \??\UNC\server\...); empty for any other form, a
-// device path, which only the calls that take a Win32 path read as they should.
+// The NT form of a full path (\??\C:\..., \??\UNC\server\...), as the system itself makes it
+// from a path that GetFullPathNameW has spelled out; empty for any other form.
 std::wstring NtPath(const std::wstring& full) {
-    if (full.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + full.substr(4);
-    if (full.compare(0, 4, L"\\\\.\\") == 0) return std::wstring();
+    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return L"\\??\\" + full.substr(4);
     if (full.compare(0, 2, L"\\\\") == 0) return L"\\??\\UNC\\" + full.substr(2);
     if (full.size() > 2 && full[1] == L':' && full[2] == L'\\') return L"\\??\\" + full;
     return std::wstring();
-}
-
-// Gives the open `file` the name `ntPath`, replacing nothing: through the handle the copy is
-// already known by, where MoveFileExW would open it once more by its name.
-bool RenameOpenFile(HANDLE file, const std::wstring& ntPath) {
-    const std::size_t bytes = ntPath.size() * sizeof(wchar_t);
-    std::vector<char> buffer(offsetof(FILE_RENAME_INFO, FileName) + bytes + sizeof(wchar_t), 0);
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = FALSE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(bytes);
-    std::copy(ntPath.begin(), ntPath.end(), rename->FileName);
-    return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != 0;
 }
 
 }  // namespace
@@ -195,137 +169,92 @@ CopyOutcome Failure(DWORD error) {
 FileSystem::CopyResult WinFileSystem::CopyReplacing(const std::string& source, const std::string& target,
                                                    const TargetCheck& mayPlace) {
     CopyResult result;
-    const auto judge = [&](const FileFacts& facts) {
+    bool judged = false;
+    const TargetCheck judge = [&](const FileFacts& facts) {
+        judged = true;
         result.judged = facts;
         return mayPlace(facts);
     };
-    result.outcome = CopyPlacing(source, target, judge, result.made);
+    const std::wstring from = FullPath(Wide(source)), to = FullPath(Wide(target));
+    const std::size_t slash = to.find_last_of(L'\\');
+    TemporaryFile temporary;
+    if (from.empty() || slash == std::wstring::npos || slash + 1 >= to.size() || NtPath(ForCall(to)).empty()) {
+        result.outcome = CopyOutcome::kFailed;
+    } else {
+        result.outcome = MakeTemporaryCopy(from, to.substr(0, slash + 1), temporary);
+    }
+    if (result.outcome == CopyOutcome::kCopied) {
+        const std::optional<CopyOutcome> placed = PlaceOnFreeName(temporary, to, judge, result.made);
+        result.outcome = placed ? *placed : ReplaceStanding(temporary, target, to, judge, result.made);
+    }
+    // A failure is told only for a target that may be replaced at all.
+    if (!judged && result.outcome != CopyOutcome::kCopied && !judge(Inspect(target))) {
+        result.outcome = CopyOutcome::kRefused;
+    }
+    if (!temporary.Remove()) result.temporaryLeft = Utf8(temporary.Path());
     return result;
 }
 
-CopyOutcome WinFileSystem::CopyPlacing(const std::string& source, const std::string& target,
-                                       const TargetCheck& mayPlace, FileFacts& made) {
-    // A failure found before the target was judged is reported only where the target passes.
-    const auto failed = [&](CopyOutcome outcome) { return mayPlace(Inspect(target)) ? outcome : CopyOutcome::kRefused; };
-    const std::wstring from = FullPath(Wide(source)), to = FullPath(Wide(target));
-    const std::size_t slash = to.find_last_of(L'\\');
-    if (from.empty() || slash == std::wstring::npos || slash + 1 >= to.size()) return failed(CopyOutcome::kFailed);
-    const std::wstring folder = to.substr(0, slash + 1);
-    const std::wstring destination = ForCall(to);
-    // A copy onto its own source's name (the extension already the one chosen) is judged before
-    // anything is copied, not after a needless copy of the whole file.
-    if (Folded(from) == Folded(to) && !mayPlace(Inspect(target))) return CopyOutcome::kRefused;
-
-    // A fresh name: an existing file of that name is never touched, the next name is tried.
-    static unsigned counter = 0;
-    std::wstring temporary;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt == 100) return failed(CopyOutcome::kFailed);
-        // The last copy's fresh name was left free by that copy's move into place: taken again
-        // in the same folder without a look-up, which under Wine scans the folder.
-        const bool knownFree = attempt == 0 && folder == freeFolder_;
-        if (!knownFree) {
-            wchar_t name[32];
-            std::swprintf(name, sizeof name / sizeof *name, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF,
-                          ++counter & 0xFFFF);
-            freeName_ = name;
-        }
-        freeFolder_.clear();
-        temporary = ForCall(folder + freeName_);
-        // Whatever stands under the name (a folder too) is someone's: only a name that is free
-        // may be cleaned up after a failed copy.
-        if (!knownFree && GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        if (CopyFileW(ForCall(from).c_str(), temporary.c_str(), TRUE)) break;
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-        // A name taken again unlooked may have been taken meanwhile: where the copy failed
-        // before it made its file (the source would not open), whatever stands there is
-        // someone else's, and a folder always is.
-        const DWORD standing = GetFileAttributesW(temporary.c_str());
-        const bool someoneElses = knownFree && (!SourceOpens(from) || (standing != INVALID_FILE_ATTRIBUTES &&
-                                                                       (standing & FILE_ATTRIBUTE_DIRECTORY)));
-        // A copy cut short (a full disk) can leave part of it behind.
-        if (!someoneElses) RemoveTemporary(temporary);
-        return failed(Failure(error));
+CopyOutcome WinFileSystem::MakeTemporaryCopy(const std::wstring& from, const std::wstring& folder,
+                                             TemporaryFile& temporary) {
+    // Others may read the source meanwhile, not write it: the copy is of one state of the file.
+    const UniqueHandle source(CreateFileW(ForCall(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!source || !temporary.Create(ForCall(folder)) || !temporary.CopyFrom(source.Get())) {
+        return Failure(GetLastError());
     }
+    return CopyOutcome::kCopied;
+}
 
+std::optional<CopyOutcome> WinFileSystem::PlaceOnFreeName(TemporaryFile& temporary, const std::wstring& to,
+                                                          const TargetCheck& judge, FileFacts& made) {
     // The copy, being in the target's folder, tells where a free target resolves to: asked of
-    // the fresh name, which is found without a scan of the folder, unlike the target's free name.
+    // the open copy, which is found without a scan of the folder, unlike the target's free name.
     FileFacts free;
     free.fullPathKey = Utf8(Folded(to));
-    made = FileFacts{};
-    UniqueHandle copy = OpenForAttributes(temporary, DELETE);
-    if (copy) {
-        const std::string copyKey = FinalPathKey(copy.Get());
-        const std::size_t cut = copyKey.rfind('\\');
-        if (cut != std::string::npos) free.finalPathKey = copyKey.substr(0, cut + 1) + Utf8(Folded(to.substr(slash + 1)));
+    const std::string copyKey = FinalPathKey(temporary.Handle());
+    const std::size_t cut = copyKey.rfind('\\');
+    if (cut == std::string::npos) return std::nullopt;
+    free.finalPathKey = copyKey.substr(0, cut + 1) + Utf8(Folded(to.substr(to.find_last_of(L'\\') + 1)));
+    if (!judge(free)) return std::nullopt;
+    // Moved without leave to replace anything: the one look-up the move needs anyway tells
+    // whether the name still is free.
+    const std::wstring destination = ForCall(to);
+    if (!temporary.Commit(NtPath(destination), false)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::nullopt;
+        return Failure(error);
     }
-    DWORD error = ERROR_ALREADY_EXISTS;
-    // Most targets are new: judged as a free name, then moved without leave to replace
-    // anything, which finds out in the one look-up the move needs anyway whether it still is.
-    if (!free.finalPathKey.empty() && mayPlace(free)) {
-        const std::wstring ntTarget = NtPath(destination);
-        bool moved = false;
-        if (!ntTarget.empty()) {
-            moved = RenameOpenFile(copy.Get(), ntTarget);
-            // Who the copy is, asked once it has its name: a FAT volume numbers a file by where
-            // its name stands.
-            if (moved) made.identity = Identity(copy.Get(), destination);
-        } else {
-            copy.Reset();
-            moved = MoveFileExW(temporary.c_str(), destination.c_str(), 0);
-            if (moved) made.identity = Inspect(target).identity;
-        }
-        if (moved) {
-            made.exists = true;
-            made.finalPathKey = free.finalPathKey;
-            made.fullPathKey = free.fullPathKey;
-            freeFolder_ = folder;
-            return CopyOutcome::kCopied;
-        }
-        error = GetLastError();
+    made = free;
+    made.exists = true;
+    // Asked once the copy has its name: a FAT volume numbers a file by where its name stands.
+    made.identity = Identity(temporary.Handle(), destination);
+    return CopyOutcome::kCopied;
+}
+
+CopyOutcome WinFileSystem::ReplaceStanding(TemporaryFile& temporary, const std::string& target, const std::wstring& to,
+                                           const TargetCheck& judge, FileFacts& made) {
+    // Taken, or refused as a free name, or not to be told from its folder: judged as it stands,
+    // and only a target so judged is replaced.
+    const FileFacts standing = Inspect(target);
+    if (!judge(standing)) return CopyOutcome::kRefused;
+    const std::wstring destination = ForCall(to);
+    const DWORD attributes = standing.exists ? GetFileAttributesW(destination.c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return CopyOutcome::kFailed;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return CopyOutcome::kTargetReadOnly;
     }
-    copy.Reset();
-    // Taken, or refused as a free name, or not to be told from its folder: judged as it stands. A
-    // name still free is taken without leave to replace anything, and judged once more where a
-    // file has come under it meanwhile.
-    bool takenAndJudged = false;
-    for (int look = 0; look < 2 && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS); ++look) {
-        const FileFacts standing = Inspect(target);
-        if (!mayPlace(standing)) {
-            RemoveTemporary(temporary);
-            return CopyOutcome::kRefused;
-        }
-        if (standing.exists) {
-            takenAndJudged = true;
-            break;
-        }
-        if (MoveFileExW(temporary.c_str(), destination.c_str(), 0)) {
-            made = Inspect(target);
-            freeFolder_ = folder;
-            return CopyOutcome::kCopied;
-        }
-        error = GetLastError();
-    }
-    // Only a target judged as it stands is replaced.
-    if (takenAndJudged) {
-        // CopyFileW would refuse a read-only target; MoveFileExW under Wine replaces it.
-        const DWORD attributes = GetFileAttributesW(destination.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-            RemoveTemporary(temporary);
-            return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? CopyOutcome::kFailed : CopyOutcome::kTargetReadOnly;
-        }
-        if (MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            // A taken name may have been a link, which the copy replaced.
-            made = Inspect(target);
-            freeFolder_ = folder;
-            return CopyOutcome::kCopied;
-        }
-        error = GetLastError();
-    }
-    RemoveTemporary(temporary);
-    // A target held open without leave to delete it refuses the replacement as access
-    // denied; asking to delete it tells that apart from a refusal of the folder.
+    // A name judged free is taken without leave to replace: a file come under it meanwhile was
+    // never judged.
+    if (!temporary.Commit(NtPath(destination), standing.exists)) return ReplaceFailure(GetLastError(), destination);
+    // A taken name may have been a link, which the copy replaced.
+    made = Inspect(target);
+    return CopyOutcome::kCopied;
+}
+
+CopyOutcome WinFileSystem::ReplaceFailure(DWORD error, const std::wstring& destination) {
+    // A target held open without leave to delete it refuses the replacement as access denied;
+    // asking to delete it tells that apart from a refusal of the folder.
     if (error == ERROR_ACCESS_DENIED) {
         const UniqueHandle held(CreateFileW(destination.c_str(), DELETE,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "Win.h"
 
 class Form;
+class TemporaryFile;
 
 // The file system of a run, through the W calls. Paths arrive as UTF-8; one longer than the
 // classic limit reaches the calls that need it in its \\?\ form.
@@ -19,16 +21,23 @@ public:
 
     FileFacts Inspect(const std::string& path) override;
     bool Exists(const std::string& path) override;
-    // Copies to a fresh name in the target's folder, then puts that in the target's place in
-    // one step; on any failure or refusal the fresh file is removed again. A free target is
-    // judged by what the fresh file tells of its folder.
+    // Copies to a temporary file in the target's folder, then puts that in the target's place in
+    // one step; on any failure or refusal, and where the process is ended midway, the temporary
+    // file goes again. A free target is judged by what the temporary file tells of its folder.
     CopyResult CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace) override;
     // The shell reports a refusal or a failure itself; the paths left are found by looking.
     std::vector<std::string> Recycle(const std::vector<std::string>& paths) override;
 
 private:
-    CopyOutcome CopyPlacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace,
-                            FileFacts& made);
+    // The copy's three steps: a temporary copy in the target's folder; put on the target's name
+    // where that is free (nullopt: it is not, or not to be told so); a target judged as it stands
+    // replaced.
+    CopyOutcome MakeTemporaryCopy(const std::wstring& from, const std::wstring& folder, TemporaryFile& temporary);
+    std::optional<CopyOutcome> PlaceOnFreeName(TemporaryFile& temporary, const std::wstring& to,
+                                               const TargetCheck& judge, FileFacts& made);
+    CopyOutcome ReplaceStanding(TemporaryFile& temporary, const std::string& target, const std::wstring& to,
+                                const TargetCheck& judge, FileFacts& made);
+    static CopyOutcome ReplaceFailure(DWORD error, const std::wstring& destination);
     // Volume and file id of the open `file` (`path` names it); empty where the system cannot
     // tell.
     std::string Identity(HANDLE file, const std::wstring& path);
@@ -42,6 +51,4 @@ private:
 
     const Form* owner_;
     std::map<std::wstring, Volume> volumes_;
-    // The folder whose fresh name of the last copy is free again, and that name.
-    std::wstring freeFolder_, freeName_;
 };

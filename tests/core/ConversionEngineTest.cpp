@@ -405,6 +405,23 @@ TEST_F(Engine, ATargetThatChangesWhileTheCopyIsMadeIsJudgedAsItStands) {
     EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\b.doc"}}));
 }
 
+TEST_F(Engine, ATemporaryFileThatStaysIsToldByName) {
+    files.appendOnlyFolders = {FakeFileSystem::Key("C:\\d")};
+    for (const bool freeFirst : {false, true}) {
+        SCOPED_TRACE(freeFirst ? "judged as a free name first" : "judged before the copy");
+        host.reports.clear();
+        files.asksFreeFirst = freeFirst;
+        engine.RunDrop({"C:\\d\\a.txt"});
+        ASSERT_EQ(host.reports.size(), 1u);
+        ASSERT_EQ(host.reports[0].size(), 1u);
+        EXPECT_EQ(host.reports[0][0].path, "C:\\d\\a.txt");
+        EXPECT_EQ(host.reports[0][0].reason, SkipReason::kTemporaryLeft);
+        EXPECT_EQ(host.reports[0][0].temporary, FakeFileSystem::Key("C:\\d") + "\\~ts00000000.tmp");
+        EXPECT_EQ(files.Bytes("C:\\d\\a.txt"), "C:\\d\\a.txt");
+        EXPECT_TRUE(files.recycled.empty());
+    }
+}
+
 // The rules that keep a batch from losing a file, on names as the system hands them over
 // (UTF-8). After every case the batch's promise is checked as well.
 struct BatchCase {

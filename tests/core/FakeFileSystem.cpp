@@ -31,6 +31,11 @@ std::string Folder(const std::string& key) { return key.substr(0, key.rfind('\\'
 
 // The key of the file beside `key` that `spelling` names, with its extension replaced by
 // `ext`: a plain file name in the same folder, nothing else.
+FileSystem::CopyResult Refused(FileSystem::CopyResult result) {
+    result.outcome = CopyOutcome::kRefused;
+    return result;
+}
+
 std::string Beside(const std::string& key, const std::string& spelling, const std::string& ext) {
     const std::string fileName = spelling.substr(spelling.find_last_of("\\/") + 1);
     const std::string name = fileName.substr(0, fileName.rfind('.')) + "." + ext;
@@ -184,7 +189,7 @@ FileSystem::CopyResult FakeFileSystem::CopyReplacing(const std::string& source, 
     };
     if (!asksFreeFirst) {
         // The target as an inspection finds it, judged before anything is written.
-        if (!judge(Inspect(target))) return {CopyOutcome::kRefused, result.judged, {}};
+        if (!judge(Inspect(target))) return Refused(result);
         if (log) log->push_back("copy " + source + " > " + target);
         copies[target] = source;
         read = ReadSource(source);
@@ -194,9 +199,15 @@ FileSystem::CopyResult FakeFileSystem::CopyReplacing(const std::string& source, 
         const FileFacts free = Facts(target, true);
         const bool taken = entries.count(Locate(target)) != 0;
         const bool placedFree = read == CopyOutcome::kCopied && !free.finalPathKey.empty() && judge(free) && !taken;
-        if (!placedFree && !judge(Inspect(target))) return {CopyOutcome::kRefused, result.judged, {}};
+        if (!placedFree && !judge(Inspect(target))) return Refused(result);
         if (log) log->push_back("copy " + source + " > " + target);
         copies[target] = source;
+    }
+    const std::string folder = Locate(target).substr(0, Locate(target).rfind('\\'));
+    if (read == CopyOutcome::kCopied && appendOnlyFolders.count(folder)) {
+        result.outcome = CopyOutcome::kFailed;
+        result.temporaryLeft = folder + "\\~ts00000000.tmp";
+        return result;
     }
     result.outcome = Place(source, target, read);
     if (result.outcome != CopyOutcome::kCopied) return result;

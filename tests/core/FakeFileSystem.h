@@ -64,6 +64,9 @@ public:
     std::set<std::string> inUse;                 // by Key: sources or targets held open elsewhere
     std::set<std::string> unrecyclable;          // by Key: the shell leaves these in place
     bool declinesRecycle = false;                // the user answers No to the shell's question
+    // By Key: folders that take new files but refuse their removal and renaming: a copy there
+    // fails and its temporary file stays (not kept among the entries).
+    std::set<std::string> appendOnlyFolders;
     std::map<std::string, std::string> copies;   // target -> source, as asked
     // The sources of every copy begun, in order: each the point where a real system writes a
     // temporary copy in the target's folder, whatever the copy comes to.

@@ -3,6 +3,7 @@
 // every copy, which must hold nothing but the target.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -167,9 +168,10 @@ TEST_F(WinFiles, ARefusedCopyLeavesEverythingAsItWas) {
         ASSERT_FALSE(seen.empty());
         ExpectSameFacts(seen.back(), files.Inspect(dir + "\\" + name));
     }
-    // A copy onto its own source's name is judged once, as it stands, before anything is copied.
+    // A copy onto its own source's name (which the engine refuses before it asks for a copy) is
+    // judged last as it stands.
     EXPECT_EQ(Copy(dir + "\\a.txt", dir + "\\A.TXT", false), CopyOutcome::kRefused);
-    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_FALSE(seen.empty());
     ExpectSameFacts(seen.back(), files.Inspect(dir + "\\A.TXT"));
     EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak"}));
 }
@@ -233,6 +235,36 @@ TEST_F(WinFiles, AFailedCopyLeavesNothingAndKeepsTheTarget) {
         }
     }
     CloseHandle(held);
+}
+
+TEST_F(WinFiles, TheTemporaryFileTakesANameNothingStandsUnder) {
+    WriteBytes(dir + "\\a.txt", "new contents");
+    // The names this process's copies try first, one a file and one a folder of someone else's.
+    wchar_t first[32], second[32];
+    std::swprintf(first, 32, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF, 0u);
+    std::swprintf(second, 32, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF, 1u);
+    WriteBytes(dir + "\\" + wt::U8(first), "someone else's");
+    wt::MakeDirectory(dir + "\\" + wt::U8(second));
+    const std::set<std::string> before = NamesIn(dir);
+
+    ASSERT_EQ(Copy(dir + "\\a.txt", dir + "\\a.Bak"), CopyOutcome::kCopied);
+    EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "new contents");
+    EXPECT_EQ(ReadBytes(dir + "\\" + wt::U8(first)), "someone else's");
+    EXPECT_TRUE(wt::IsDirectory(dir + "\\" + wt::U8(second)));
+    std::set<std::string> after = before;
+    after.insert("a.Bak");
+    EXPECT_EQ(NamesIn(dir), after);
+}
+
+TEST_F(WinFiles, ATargetNoCopyCanBeMadeForIsToldWithoutAFileMade) {
+    WriteBytes(dir + "\\a.txt", "new contents");
+    // A target whose folder is missing, and a path that names no file.
+    for (const std::string& target : {dir + "\\missing\\a.Bak", dir + "\\"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Copy(dir + "\\a.txt", target), CopyOutcome::kFailed);
+        EXPECT_FALSE(seen.empty()) << "a failure is told only for a target that passed its check";
+        EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt"}));
+    }
 }
 
 TEST_F(WinFiles, PathsPastTheClassicLimit) {
