@@ -66,4 +66,6 @@
 #define IDS_SKIP_IN_USE 308
 #define IDS_SKIP_COPY_FAILED 309
 #define IDS_SKIP_TEMPORARY_LEFT 310 /* %1 the temporary file left in the folder */
-#define IDS_LAST_REASON 310
+#define IDS_SKIP_NOT_RECYCLED 311
+#define IDS_SKIP_TARGET_IS_SOURCE 312
+#define IDS_LAST_REASON 312

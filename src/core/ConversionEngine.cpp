@@ -1,6 +1,7 @@
 #include "ConversionEngine.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "CommandLine.h"
 #include "FilePath.h"
@@ -156,7 +157,7 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
         state_.CurrentFile = paths[n];
         ChangeExt(batch, paths[n], facts[n]);
     }
-    if (batch.replaces) DeleteFiles();
+    if (batch.replaces) DeleteFiles(batch);
     if (!batch.record.files.empty()) host_.BatchConverted(batch.record);
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
@@ -230,11 +231,11 @@ void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFact
 std::optional<SkipReason> ConversionEngine::Refusal(const Batch& batch, const std::vector<std::string>& sourceKeys,
                                                     bool sourceUnknown, const FileFacts& target) {
     const std::vector<std::string> targetKeys = SamenessKeys(target);
-    // a file copied onto itself; a second source whose copy would overwrite the first one's; a
-    // named file that another source's copy would overwrite.
-    if (Shares(sourceKeys, targetKeys) || AnyIn(targetKeys, batch.written) || AnyIn(targetKeys, batch.named)) {
-        return SkipReason::kSameFile;
-    }
+    // A file copied onto itself: told as such, not as another named file it would be.
+    if (Shares(sourceKeys, targetKeys)) return SkipReason::kTargetIsSource;
+    // A second source whose copy would overwrite the first one's; a named file that another
+    // source's copy would overwrite.
+    if (AnyIn(targetKeys, batch.written) || AnyIn(targetKeys, batch.named)) return SkipReason::kSameFile;
     // The program would write its settings over the copy, or the copy over the program.
     if (AnyIn(targetKeys, batch.own)) return SkipReason::kOwnFile;
     // An existing target that the file system cannot identify may be any named file or any copy
@@ -272,10 +273,26 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     for (std::string& key : SamenessKeys(result.made)) batch.written.insert(std::move(key));
     ++batch.converted;
     batch.record.files.push_back({path, target, result.made.identity});
-    if (batch.replaces) state_.DeleteList.push_back(path);
+    if (!batch.replaces) return;
+    state_.DeleteList.push_back(path);
+    batch.toldAt.push_back(batch.skipped.size());
 }
 
-void ConversionEngine::DeleteFiles() {
-    if (!state_.DeleteList.empty()) files_.Recycle(state_.DeleteList);
+void ConversionEngine::DeleteFiles(Batch& batch) {
+    if (state_.DeleteList.empty()) return;
+    // Where the user answered No, the sources stay beside their copies as chosen, untold.
+    const std::vector<std::string> stayed = files_.Recycle(state_.DeleteList);
+    const std::set<std::string> left(stayed.begin(), stayed.end());
+    // From the last, so that each position still counts only the lines named before it.
+    for (std::size_t n = state_.DeleteList.size(); n-- > 0;) {
+        if (!left.count(state_.DeleteList[n])) continue;
+        batch.skipped.insert(batch.skipped.begin() + static_cast<std::ptrdiff_t>(batch.toldAt[n]),
+                             {state_.DeleteList[n], SkipReason::kNotRecycled});
+        --batch.converted;
+    }
+    // A source the shell left in place is not converted: there is nothing to take back.
+    std::vector<ConvertedFile>& kept = batch.record.files;
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const ConvertedFile& file) { return left.count(file.source) > 0; }),
+               kept.end());
     state_.DeleteList.clear();
 }

@@ -15,13 +15,16 @@ enum class SkipReason {
     kFolder,
     kExtensionRefused,   // the slot text would put the copy outside the file's folder
     kNameNotExact,       // the Win32 rules would read the name as another one
-    kSameFile,           // the same file as another named file, or as a copy of this batch
+    kSameFile,           // the same file as another named file, or its target a copy of this batch
     kSamenessUnknown,    // the file system cannot tell whether two names are one file
     kOwnFile,            // the copy would replace the program or its settings file
     kTargetReadOnly,
     kInUse,
     kCopyFailed,
     kTemporaryLeft,      // the copy failed, and its temporary file could not be removed
+    kNotRecycled,        // its copy was made, but the shell left it in place: both stay
+    kTargetIsSource,     // the new name reaches the file itself (the extension it has, or one
+                         // that Windows reads so: "txt." or "txt " for a.txt)
 };
 
 struct SkippedFile {
@@ -125,6 +128,9 @@ private:
         std::vector<SkippedFile> skipped;
         // What the host keeps so that the batch can be taken back.
         BatchRecord record;
+        // For each source queued for the Recycle Bin, where its line goes among `skipped` should
+        // the shell leave it: the box tells the files in the order they were named.
+        std::vector<std::size_t> toldAt;
     };
 
     void Submit(Job job);
@@ -139,7 +145,7 @@ private:
     void Copy(Batch& batch, const std::string& path, const std::string& target,
               const std::vector<std::string>& sourceKeys);
     static void Skip(Batch& batch, const std::string& path, SkipReason reason) { batch.skipped.push_back({path, reason}); }
-    void DeleteFiles();
+    void DeleteFiles(Batch& batch);
     void RunPending();
 
     ConversionState& state_;

@@ -63,5 +63,8 @@ public:
     virtual CopyResult CopyReplacing(const std::string& source, const std::string& target,
                                      const TargetCheck& mayPlace) = 0;
     // One undoable shell deletion of all of `paths` (never empty); the shell asks the user.
-    virtual void Recycle(const std::vector<std::string>& paths) = 0;
+    // Returns those still in place once the shell has returned, each looked at then (held open
+    // elsewhere, refused by the Recycle Bin), whatever the shell answered; none where the user
+    // answered No, since every path then stays as the user chose.
+    virtual std::vector<std::string> Recycle(const std::vector<std::string>& paths) = 0;
 };

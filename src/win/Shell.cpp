@@ -15,7 +15,10 @@ bool RecycleFiles(HWND owner, const std::vector<std::string>& paths) {
     op.wFunc = FO_DELETE;
     op.pFrom = reinterpret_cast<const wchar_t*>(list.c_str());
     op.fFlags = FOF_ALLOWUNDO;
-    return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
+    // Under Wine a file the Recycle Bin refuses (one held open without leave to delete it) ends
+    // the operation with an error and leaves the later files too; an answer of No is an abort.
+    SHFileOperationW(&op);
+    return !op.fAnyOperationsAborted;
 }
 
 bool RecycleQuietly(HWND owner, const std::string& path) {

@@ -5,7 +5,8 @@
 #include "Win.h"
 
 // One undoable deletion of all `paths` into the Recycle Bin; the shell asks the user first
-// and shows its own progress. False when the shell did not delete them all.
+// and shows its own progress. False when the operation was cancelled: the user answered No, or
+// cancelled it on the way. True says nothing of which files went.
 bool RecycleFiles(HWND owner, const std::vector<std::string>& paths);
 
 // Sends one file to the Recycle Bin without asking and without progress, as an undoable

@@ -264,6 +264,16 @@ CopyOutcome WinFileSystem::ReplaceFailure(DWORD error, const std::wstring& desti
     return Failure(error);
 }
 
-void WinFileSystem::Recycle(const std::vector<std::string>& paths) {
-    RecycleFiles(owner_ ? owner_->Handle() : nullptr, paths);
+std::vector<std::string> WinFileSystem::Recycle(const std::vector<std::string>& paths) {
+    const bool cancelled = !RecycleFiles(owner_ ? owner_->Handle() : nullptr, paths);
+    // Each path is looked at: the shell's answer tells neither which files stayed nor, under
+    // Wine, that any did.
+    std::vector<std::string> left;
+    for (const std::string& path : paths) {
+        if (Exists(path)) left.push_back(path);
+    }
+    // A cancel that took nothing is the user's No; one later on the way leaves files the user
+    // meant to go, which are told.
+    if (cancelled && left.size() == paths.size()) left.clear();
+    return left;
 }

@@ -25,8 +25,8 @@ public:
     // one step; on any failure or refusal, and where the process is ended midway, the temporary
     // file goes again. A free target is judged by what the temporary file tells of its folder.
     CopyResult CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace) override;
-    // The shell reports a refusal or a failure itself.
-    void Recycle(const std::vector<std::string>& paths) override;
+    // The shell reports a refusal or a failure itself; the paths left are found by looking.
+    std::vector<std::string> Recycle(const std::vector<std::string>& paths) override;
 
 private:
     // The copy's three steps: a temporary copy in the target's folder; put on the target's name

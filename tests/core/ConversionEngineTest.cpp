@@ -359,14 +359,24 @@ TEST_F(Engine, EachSkipCarriesTheRuleThatMadeIt) {
          {{d + "gone.txt", SkipReason::kMissing}, {d + "sub", SkipReason::kFolder}}},
         {"named twice", {d + "a.txt", d + ".\\A.TXT"}, "Bak", {{d + ".\\A.TXT", SkipReason::kSameFile}}},
         {"a named older target", {d + "c.txt", d + "c.Bak"}, "Bak",
-         {{d + "c.txt", SkipReason::kSameFile}, {d + "c.Bak", SkipReason::kSameFile}},
+         {{d + "c.txt", SkipReason::kSameFile}, {d + "c.Bak", SkipReason::kTargetIsSource}},
          [d](FakeFileSystem& f) { f.AddFile(d + "c.txt", "c"); }},
         {"a slot text leading out of the folder", {d + "a.txt"}, "\\..\\x", {{d + "a.txt", SkipReason::kExtensionRefused}}},
+        // Windows drops a name's trailing dot or space: a.txt's new name is a.txt.
+        {"a slot text ending in a dot, the file named alone", {d + "a.txt"}, "txt.", {{d + "a.txt", SkipReason::kTargetIsSource}}},
+        {"a slot text ending in a space, the file named alone", {d + "a.txt"}, "txt ", {{d + "a.txt", SkipReason::kTargetIsSource}}},
+        {"the extension the file already has", {d + "c.Bak"}, "BAK", {{d + "c.Bak", SkipReason::kTargetIsSource}}},
         {"a name Windows would read as another", {d + "a.txt."}, "Bak", {{d + "a.txt.", SkipReason::kNameNotExact}}},
         {"nothing tells names apart", {d + "a.txt"}, "Bak", {{d + "a.txt", SkipReason::kSamenessUnknown}},
          [](FakeFileSystem& f) { f.noIdentities = f.noFinalPaths = true; }},
         {"a copy that fails", {d + "a.txt"}, "Bak", {{d + "a.txt", SkipReason::kCopyFailed}},
          [d](FakeFileSystem& f) { f.failingTargets = {FakeFileSystem::Key(d + "a.Bak")}; }},
+        {"a source the shell leaves in place, told where it was named", {d + "a.txt", d + "gone.txt", d + "b.doc"},
+         "Bak", {{d + "a.txt", SkipReason::kNotRecycled}, {d + "gone.txt", SkipReason::kMissing}},
+         [d](FakeFileSystem& f) {
+             f.AddFile(d + "b.doc", "b");
+             f.unrecyclable = {FakeFileSystem::Key(d + "a.txt")};
+         }},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,6 +394,41 @@ TEST_F(Engine, EachSkipCarriesTheRuleThatMadeIt) {
         std::vector<std::pair<std::string, SkipReason>> told;
         for (const SkippedFile& skipped : h.reports[0]) told.push_back({skipped.path, skipped.reason});
         EXPECT_EQ(told, c.told);
+    }
+}
+
+TEST(ShellDeletion, ASourceTheShellLeavesAfterYesIsToldAndKeepsItsCopyAfterNoNothingIsTold) {
+    const std::string d = "C:\\d\\";
+    const Paths batch = {d + "a.txt", d + "gone.txt", d + "b.doc"};
+    using Told = std::vector<std::pair<std::string, SkipReason>>;
+    for (const bool no : {false, true}) {
+        SCOPED_TRACE(no ? "answered No" : "answered Yes");
+        ConversionState state;
+        state.MaskExt = "Bak";
+        FakeHost host;
+        FakeFileSystem files;
+        files.AddFile(d + "a.txt", "a");
+        files.AddFile(d + "b.doc", "b");
+        files.unrecyclable = {FakeFileSystem::Key(d + "a.txt")};
+        files.declinesRecycle = no;
+        const FakeFileSystem before = files;
+        ConversionEngine engine{state, host, files};
+        engine.RunDrop(batch);
+        EXPECT_EQ(BrokenPromise(before, files, batch, "Bak"), "");
+        EXPECT_EQ(files.Bytes(d + "a.txt"), "a");
+        EXPECT_EQ(files.Bytes(d + "a.Bak"), "a");
+        EXPECT_EQ(files.Has(d + "b.doc"), no);
+        ASSERT_EQ(host.reports.size(), 1u);
+        Told told;
+        for (const SkippedFile& skipped : host.reports[0]) told.push_back({skipped.path, skipped.reason});
+        if (no) {
+            // As the user chose: nothing but the missing file, and both copies count as made.
+            EXPECT_EQ(told, (Told{{d + "gone.txt", SkipReason::kMissing}}));
+            EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "skips 2 of 3"), 1);
+        } else {
+            EXPECT_EQ(told, (Told{{d + "a.txt", SkipReason::kNotRecycled}, {d + "gone.txt", SkipReason::kMissing}}));
+            EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "skips 1 of 3"), 1);
+        }
     }
 }
 
@@ -621,6 +666,12 @@ TEST(BatchRules, NoFileIsLost) {
         {"a \\\\?\\ name ending in a dot, or with a part not in its plain form",
          [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "e.txt", "look-alike"}}); },
          {"\\\\?\\" + d + "e.txt.", "\\\\?\\" + d + ".\\e.txt", "\\\\?\\C:/d/e.txt"}, {}, {}},
+        {"a source the shell leaves in place keeps its copy",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "a.txt", "1"}, {d + "b.doc", "2"}});
+             f.unrecyclable = {FakeFileSystem::Key(d + "a.txt")};
+         },
+         {d + "a.txt", d + "b.doc"}, {d + "a.txt", d + "b.doc"}, {d + "a.txt", d + "b.doc"}},
         {"a source that vanishes while it is copied",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "a.txt", "1"}, {d + "b.doc", "2"}});

@@ -236,15 +236,22 @@ CopyOutcome FakeFileSystem::Place(const std::string& source, const std::string& 
     return CopyOutcome::kCopied;
 }
 
-void FakeFileSystem::Recycle(const std::vector<std::string>& paths) {
+std::vector<std::string> FakeFileSystem::Recycle(const std::vector<std::string>& paths) {
     if (log) log->push_back("recycle");
     recycled.push_back(paths);
+    std::vector<std::string> left;
+    if (declinesRecycle) return left;
     for (const std::string& path : paths) {
         const auto found = entries.find(Locate(path));
         if (found == entries.end()) continue;
+        if (unrecyclable.count(found->first)) {
+            left.push_back(path);
+            continue;
+        }
         trash.push_back({found->second.spelling, nodes.at(found->second.file).bytes});
         entries.erase(found);
     }
+    return left;
 }
 
 std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,

@@ -54,7 +54,7 @@ public:
     // Judges the target before it copies anything: the order in which the engine's rules once
     // ran, whichever way a real system learns a free name's facts.
     CopyResult CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace) override;
-    void Recycle(const std::vector<std::string>& paths) override;
+    std::vector<std::string> Recycle(const std::vector<std::string>& paths) override;
 
     std::map<std::string, Entry> entries;  // by Key
     std::map<int, Node> nodes;
@@ -62,6 +62,8 @@ public:
     std::set<std::string> failingTargets;        // by Key: copies there fail
     std::set<std::string> readOnlyTargets;       // by Key: copies there are refused as read-only
     std::set<std::string> inUse;                 // by Key: sources or targets held open elsewhere
+    std::set<std::string> unrecyclable;          // by Key: the shell leaves these in place
+    bool declinesRecycle = false;                // the user answers No to the shell's question
     // By Key: folders that take new files but refuse their removal and renaming: a copy there
     // fails and its temporary file stays (not kept among the entries).
     std::set<std::string> appendOnlyFolders;

@@ -297,6 +297,30 @@ TEST_F(BatchSafety, NamesWindowsWouldRewriteAreLeftAndTheLookAlikesKept) {
     }
 }
 
+// Windows drops a trailing dot or space, so that a.txt's new name is a.txt itself: told so,
+// not as another named file.
+TEST_F(BatchSafety, ASlotTextWindowsReadsAsTheFilesOwnExtensionIsToldAsTheFileItself) {
+    // A trailing space survives the settings file only in quotes, which the profile functions drop.
+    for (const std::string slot : {"txt.", "\"txt \""}) {
+        SCOPED_TRACE(slot);
+        wt::EmptyTrash();
+        WriteBytes(ini, "[Option]\r\nMaskName1=" + slot + "\r\n");
+        const std::string folder = dir + "\\" + (slot == "txt." ? "dot" : "space");
+        wt::MakeDirectory(folder);
+        WriteBytes(folder + "\\a.txt", "a");
+        const Files before = wt::Snapshot(folder);
+
+        const auto dialogs = Run({folder + "\\a.txt"});
+
+        EXPECT_EQ(wt::Snapshot(folder), before);
+        EXPECT_TRUE(wt::TrashedNames().empty());
+        ASSERT_EQ(dialogs.size(), 1u) << "no shell question, only the program's box";
+        ASSERT_EQ(dialogs[0].caption, "Tailswap");
+        EXPECT_NE(dialogs[0].text.find(folder + "\\a.txt\n    → 新しい名前がこのファイル自身になります"), std::string::npos)
+            << dialogs[0].text;
+    }
+}
+
 TEST_F(BatchSafety, TheProgramsOwnFilesAreNeverReplaced) {
     const std::string program = ReadBytes(exe);
     struct OwnCase {

@@ -77,6 +77,39 @@ TEST_F(CommandLineRun, DeclinedConfirmationKeepsSourcesAndCopies) {
     EXPECT_TRUE(wt::TrashedNames().empty());
 }
 
+// Held open without leave to delete it once its copy is made, a source cannot go to the Recycle
+// Bin; Wine's shell then stops, and leaves the files after it as well. Each one left is told,
+// and keeps its copy beside it.
+TEST_F(CommandLineRun, SourcesTheShellLeavesAfterYesAreToldAndKeepTheirCopies) {
+    for (const char* name : {"a.txt", "h.txt", "z.txt"}) WriteBytes(dir + "\\" + name, name);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    const auto dialogs = Run({dir + "\\a.txt", dir + "\\h.txt", dir + "\\z.txt"}, IDYES, [&](DWORD) {
+        if (held != INVALID_HANDLE_VALUE || !Exists(dir + "\\h.Bak")) return;
+        held = CreateFileW(wt::W(dir + "\\h.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    });
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << "h.txt was not held during the shell's question";
+    CloseHandle(held);
+
+    EXPECT_EQ(ReadBytes(dir + "\\h.txt"), "h.txt");
+    EXPECT_EQ(ReadBytes(dir + "\\h.Bak"), "h.txt");
+    EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "a.txt");
+    EXPECT_TRUE(Trashed("a.txt"));
+    EXPECT_FALSE(Trashed("h.txt"));
+    ASSERT_FALSE(dialogs.empty());
+    const wt::SeenDialog& box = dialogs.back();
+    ASSERT_EQ(box.caption, "Tailswap");
+    EXPECT_NE(box.text.find(dir + "\\h.txt\n    → ごみ箱に移せませんでした"), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find(dir + "\\a.txt"), std::string::npos) << box.text;
+    // The file after it, where the shell left it too, is told as well.
+    const bool zLeft = Exists(dir + "\\z.txt");
+    EXPECT_EQ(ReadBytes(dir + "\\z.Bak"), "z.txt");
+    EXPECT_EQ(box.text.find(dir + "\\z.txt\n    → ごみ箱に移せませんでした") != std::string::npos, zLeft) << box.text;
+    const int converted = zLeft ? 1 : 2;
+    EXPECT_NE(box.text.find("3 個のファイルのうち " + std::to_string(converted) + " 個を変換しました"), std::string::npos)
+        << box.text;
+}
+
 TEST_F(CommandLineRun, CopyModeKeepsSourcesOverwritesTargetsAndAsksNothing) {
     WriteBytes(ini, "[Option]\r\nCopyType=2\r\n");
     WriteBytes(dir + "\\a.txt", "new contents");
