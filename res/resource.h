@@ -38,19 +38,19 @@
 #define IDS_SKIPS_SUMMARY 225 /* %1 files named, %2 of them converted */
 #define IDS_SKIPS_LINE 226 /* %1 a file left, %2 why */
 #define IDS_SKIPS_REST 227 /* %1 how many more were left */
-#define IDS_HANDOVER_REFUSED 238 /* %1 how many files the later start named */
-#define IDS_MENU_UNDO 239
-#define IDS_UNDO_CONFIRM 240 /* %1 files to take back */
-#define IDS_UNDO_SUMMARY 241 /* %1 files of the batch, %2 of them taken back */
+#define IDS_HANDOVER_REFUSED 228 /* %1 how many files the later start named */
+#define IDS_MENU_UNDO 229
+#define IDS_UNDO_CONFIRM 230 /* %1 files to take back */
+#define IDS_UNDO_SUMMARY 231 /* %1 files of the batch, %2 of them taken back */
 /* Why a file was not, or not wholly, taken back, in the order of the undo's reasons. */
-#define IDS_UNDO_COPY_CHANGED 242
-#define IDS_UNDO_SOURCE_NOT_IN_BIN 243
-#define IDS_UNDO_NAME_TAKEN 244
-#define IDS_UNDO_UNREACHABLE 245
-#define IDS_UNDO_RESTORE_FAILED 246
-#define IDS_UNDO_COPY_NOT_RECYCLED 247
-#define IDS_UNDO_OLDER_NOT_RESTORED 248
-#define IDS_LAST_TEXT 248
+#define IDS_UNDO_COPY_CHANGED 232
+#define IDS_UNDO_SOURCE_NOT_IN_BIN 233
+#define IDS_UNDO_NAME_TAKEN 234
+#define IDS_UNDO_UNREACHABLE 235
+#define IDS_UNDO_RESTORE_FAILED 236
+#define IDS_UNDO_COPY_NOT_RECYCLED 237
+#define IDS_UNDO_OLDER_NOT_RESTORED 238
+#define IDS_LAST_TEXT 238
 
 /* Why a file was left, in the order of the engine's reasons: a range of their own, so that a new
    reason takes the next number here and the texts above keep theirs. */
