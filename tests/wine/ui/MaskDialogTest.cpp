@@ -161,23 +161,42 @@ TEST_F(MaskDialog, EnterAndEscPressTheButtonsAsAClickWould) {
 // fires there once the menu item has opened it.
 struct ModalScript {
     TMask* mask = nullptr;
+    const char* keys = nullptr;  // pressed on the keyboard; without them 変更 is clicked
     int ticks = 0;
-    bool came = false, ownerWasDisabled = false;
+    bool came = false, ownerWasDisabled = false, keysLeftItOpen = false;
     HWND focus = nullptr;
 };
 ModalScript* script = nullptr;
 
 void CALLBACK PlayScript(HWND, UINT, UINT_PTR timer, DWORD) {
     ModalScript& s = *script;
-    if (!IsWindowVisible(s.mask->Handle())) {
+    const bool open = IsWindowVisible(s.mask->Handle());
+    if (s.came && s.keys) {
+        // The keys come in through the dialog's loop. Should they leave it open, 戻る ends the
+        // menu item's call rather than hang it.
+        if (!open) {
+            KillTimer(nullptr, timer);
+        } else if (++s.ticks > 200) {
+            s.keysLeftItOpen = true;
+            KillTimer(nullptr, timer);
+            PostMessageW(s.mask->Button2.Handle(), BM_CLICK, 0, 0);
+        }
+        return;
+    }
+    if (!open) {
         // The dialog is not there to answer: give up rather than hang the menu item's call.
         if (++s.ticks > 100) KillTimer(nullptr, timer);
         return;
     }
-    KillTimer(nullptr, timer);
     s.came = true;
+    s.ticks = 0;
     s.ownerWasDisabled = !IsWindowEnabled(GetWindow(s.mask->Handle(), GW_OWNER));
     s.focus = GetFocus();
+    if (s.keys) {
+        if (!wt::PressKeys(s.mask->Handle(), s.keys)) ADD_FAILURE() << "xdotool failed";
+        return;
+    }
+    KillTimer(nullptr, timer);
     SendMessageW(s.mask->LabeledEdit4.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Lzh"));
     SendMessageW(s.mask->Button1.Handle(), BM_CLICK, 0, 0);
 }
@@ -201,6 +220,25 @@ TEST_F(MaskDialog, TheMenuItemShowsItModallyAndRefreshesTheSlots) {
     EXPECT_EQ(main->MaskName4, "Lzh");
     EXPECT_EQ(MenuTexts(SlotMenu()), (std::vector<std::string>{"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)",
                                                                 "Zipで置き換え(ｺﾋﾟｰ)", "Lzhで置き換え(ｺﾋﾟｰ)"}));
+}
+
+// As the menu item opens it: modal, over a disabled main window, in a loop of its own.
+TEST_F(MaskDialog, TheModalDialogTakesEnterFromTheKeyboard) {
+    Start("[Option]\r\nMaskName2=Zip\r\n");
+    ModalScript s;
+    s.mask = mask;
+    s.keys = "End BackSpace BackSpace BackSpace L z h Return";
+    script = &s;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, PlayScript);
+    ASSERT_NE(timer, 0u);
+    Click(main->Mask_set);
+    KillTimer(nullptr, timer);
+    script = nullptr;
+    ASSERT_TRUE(s.came) << "the slot dialog did not come";
+    EXPECT_FALSE(s.keysLeftItOpen) << "Enter did not close the dialog";
+    EXPECT_EQ(main->MaskName2, "Lzh");
+    EXPECT_EQ(MenuTexts(SlotMenu()), (std::vector<std::string>{"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)",
+                                                                "Lzhで置き換え(ｺﾋﾟｰ)"}));
 }
 
 TEST_F(MaskDialog, OpensWithTheFocusOnTheFirstEditableSlotAndGetsItBackAfterARefusal) {
