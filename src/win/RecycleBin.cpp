@@ -251,10 +251,12 @@ private:
     ComPtr<IShellFolder2> folder_;
 };
 
-// What stands under `path` now, as far as a restore is concerned.
-RestoreResult LookBefore(const std::wstring& path) {
+// Why nothing may be restored onto `path` now; nothing where the name is free in a folder that
+// answers.
+std::optional<RestoreResult> Refusal(const std::wstring& path) {
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return RestoreResult::kNameTaken;
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? RestoreResult::kRestored : RestoreResult::kUnreachable;
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return RestoreResult::kUnreachable;
+    return std::nullopt;
 }
 
 bool StandsWithSize(const std::wstring& path, std::uint64_t size) {
@@ -354,8 +356,7 @@ RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expect
         return RestoreResult::kNotInRecycleBin;
 
     const std::wstring path = Wide(now->originalPath);
-    const RestoreResult before = LookBefore(path);
-    if (before != RestoreResult::kRestored) return before;
+    if (const auto refusal = Refusal(path)) return *refusal;
 
     if (!InvokeRestore(owner_, bin.Get(), child.Get())) return RestoreResult::kFailed;
     // The name was free a moment ago: a file of the expected size there now is the one brought
