@@ -21,9 +21,10 @@ const SHCOLUMNID kDateDeleted = {kDisplaced, 3};     // PID_DISPLACED_DATE
 const SHCOLUMNID kSize = {kStorage, 12};             // PID_STG_SIZE
 
 constexpr std::uint64_t kTicksPerSecond = 10000000;
-// The restore command's offset in Wine's shell32 menu (IDM_RECYCLEBIN_RESTORE), whose commands
-// name no verb; Windows names it "undelete".
+// The offsets of the commands of an item's menu in Wine's shell32 (IDM_RECYCLEBIN_RESTORE and
+// _ERASE), which name no verb; Windows names its restore command "undelete".
 constexpr UINT kWineRestoreOffset = 301;
+constexpr UINT kWineEraseOffset = 302;
 constexpr UINT kFirstCommand = 1;
 
 struct DestroyMenuRelease {
@@ -123,7 +124,7 @@ public:
         item.originalPath = OriginalPath(child);
         ReadDeletionTime(child, item);
         ReadSize(child, item);
-        item.itemId = Description(child, item);
+        item.description = Description(child, item);
         return item;
     }
 
@@ -250,10 +251,12 @@ private:
     ComPtr<IShellFolder2> folder_;
 };
 
-// What stands under `path` now, as far as a restore is concerned.
-RestoreResult LookBefore(const std::wstring& path) {
+// Why nothing may be restored onto `path` now; nothing where the name is free in a folder that
+// answers.
+std::optional<RestoreResult> Refusal(const std::wstring& path) {
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return RestoreResult::kNameTaken;
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? RestoreResult::kRestored : RestoreResult::kUnreachable;
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return RestoreResult::kUnreachable;
+    return std::nullopt;
 }
 
 bool StandsWithSize(const std::wstring& path, std::uint64_t size) {
@@ -264,9 +267,9 @@ bool StandsWithSize(const std::wstring& path, std::uint64_t size) {
 }
 
 // The offset of the item's restore command in `menu`: the command whose verb is "undelete"
-// (Windows), or, where no command names a verb (Wine), Wine's restore command as the menu's
-// first entry. Nothing when neither is found: no other command is ever guessed at, since the
-// menu's other one deletes for good.
+// (Windows), or, where no command names a verb (Wine 8 answers none), Wine's restore command,
+// known by its offset as the first of the two its menu holds. Nothing when neither is found:
+// no command is guessed at, since Wine's other one erases the item for good.
 std::optional<UINT> RestoreOffset(IContextMenu* commands, HMENU menu) {
     const int count = GetMenuItemCount(menu);
     bool anyVerb = false;
@@ -280,7 +283,9 @@ std::optional<UINT> RestoreOffset(IContextMenu* commands, HMENU menu) {
         anyVerb = true;
         if (CompareStringOrdinal(verb, -1, L"undelete", -1, TRUE) == CSTR_EQUAL) return id - kFirstCommand;
     }
-    if (!anyVerb && count > 0 && GetMenuItemID(menu, 0) == kFirstCommand + kWineRestoreOffset) return kWineRestoreOffset;
+    if (!anyVerb && count == 2 && GetMenuItemID(menu, 0) == kFirstCommand + kWineRestoreOffset &&
+        GetMenuItemID(menu, 1) == kFirstCommand + kWineEraseOffset)
+        return kWineRestoreOffset;
     return std::nullopt;
 }
 
@@ -339,7 +344,7 @@ RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expect
     CoTaskMem<ITEMIDLIST> child;
     bin.ForEach([&](PCUITEMID_CHILD candidate) {
         RecycledItem read = bin.Read(candidate);
-        if (read.itemId != item.itemId) return true;
+        if (read.description != item.description) return true;
         if (++alike == 1) {
             now = std::move(read);
             *child.Out() = ILClone(candidate);
@@ -351,12 +356,11 @@ RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expect
         return RestoreResult::kNotInRecycleBin;
 
     const std::wstring path = Wide(now->originalPath);
-    const RestoreResult before = LookBefore(path);
-    if (before != RestoreResult::kRestored) return before;
+    if (const auto refusal = Refusal(path)) return *refusal;
 
     if (!InvokeRestore(owner_, bin.Get(), child.Get())) return RestoreResult::kFailed;
     // The name was free a moment ago: a file of the expected size there now is the one brought
     // back. Asking the bin again would cost a listing of every item (Wine reads each one's
-    // description).
+    // record in the trash).
     return StandsWithSize(path, expectedSize) ? RestoreResult::kRestored : RestoreResult::kFailed;
 }

@@ -161,7 +161,7 @@ TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBac
     if (items[0].deletedAt > items[1].deletedAt) std::swap(items[0], items[1]);
     const RecycledItem& first = items[0];
     const RecycledItem& second = items[1];
-    EXPECT_NE(first.itemId, second.itemId);
+    EXPECT_NE(first.description, second.description);
     EXPECT_LT(first.deletedAt + first.deletedWithin, second.deletedAt) << "the deletion times overlap";
     EXPECT_TRUE(first.MayBeDeletedWithin(firstFrom, firstTo));
     EXPECT_FALSE(first.MayBeDeletedWithin(from, to));
@@ -172,7 +172,7 @@ TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBac
     EXPECT_EQ(ReadBytes(path), "first");
     const std::vector<RecycledItem> left = bin.ItemsDeletedFrom(path);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left.front().itemId, second.itemId);
+    EXPECT_EQ(left.front().description, second.description);
     // The other one now meets a taken name.
     EXPECT_EQ(bin.Restore(second, 14), RestoreResult::kNameTaken);
     EXPECT_EQ(ReadBytes(path), "first");
@@ -192,15 +192,15 @@ TEST_F(RecycleBinTest, TwoItemsTheShellDescribesAlikeAreNeitherRestored) {
     }
     const std::vector<RecycledItem> items = bin.ItemsDeletedFrom(path);
     ASSERT_EQ(items.size(), 2u);
-    ASSERT_EQ(items[0].itemId, items[1].itemId) << "the shell tells them apart: no case to refuse";
+    ASSERT_EQ(items[0].description, items[1].description) << "the shell tells them apart: no case to refuse";
     EXPECT_EQ(bin.Restore(items[0], 3), RestoreResult::kAmbiguous);
     EXPECT_FALSE(Exists(path));
     EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 2u);
 }
 
 TEST_F(RecycleBinTest, AnItemWhoseTrashFileOrPlaceWentBehindTheShellsBackIsNotRestored) {
-    // Wine keeps an item as its file and its description; either alone is no item. Where the
-    // folder it came from is gone, Wine's restore fails and still answers success.
+    // Wine keeps an item as its file and its record (.trashinfo); either alone is no item.
+    // Where the folder it came from is gone, Wine's restore fails and still answers success.
     struct Case {
         const char* removed;  // under the trash, or the test's folder
         RestoreResult result;
@@ -263,6 +263,27 @@ TEST_F(RecycleBinTest, AFileTheBinRefusesIsNotDeletedForGoodWithoutAQuestion) {
     EXPECT_FALSE(recycled);
     EXPECT_EQ(ReadBytes(path), "kept");
     EXPECT_EQ(seen.size(), 1u) << "the shell asks before it deletes for good";
+}
+
+TEST_F(RecycleBinTest, WhereThereIsNoBinAFileIsLeftWithoutAQuestion) {
+    // Wine makes a missing trash folder when a process first needs it: only one it cannot make
+    // leaves it without a bin. This test's process has not needed it yet (each test runs alone).
+    const std::string trash = wt::SandboxDir() + kTrash;
+    ASSERT_TRUE(MoveFileW(W(trash).c_str(), W(trash + ".aside").c_str()));
+    struct PutBack {
+        std::string trash;
+        ~PutBack() {
+            DeleteFileW(W(trash).c_str());
+            MoveFileW(W(trash + ".aside").c_str(), W(trash).c_str());
+        }
+    } putBack{trash};
+    WriteBytes(trash, "a file where the trash folder would be");
+    const std::string path = dir + "\\kept.txt";
+    WriteBytes(path, "kept");
+    wt::DialogAnswerer answerer(0, IDNO);
+    EXPECT_FALSE(RecycleQuietly(nullptr, path));
+    EXPECT_EQ(ReadBytes(path), "kept");
+    EXPECT_TRUE(answerer.Seen().empty()) << "the shell asked: " << answerer.Seen().front().text;
 }
 
 }  // namespace
