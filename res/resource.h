@@ -48,4 +48,5 @@
 #define IDS_SKIP_IN_USE 236
 #define IDS_SKIP_COPY_FAILED 237
 #define IDS_SKIP_TEMPORARY_LEFT 238 /* %1 the temporary file left in the folder */
-#define IDS_LAST_TEXT 238
+#define IDS_SKIP_OLDER_TARGET_KEPT 239
+#define IDS_LAST_TEXT 239

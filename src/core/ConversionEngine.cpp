@@ -158,7 +158,8 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
     host_.ShowBusy(false);
-    if (!batch.skipped.empty()) host_.ReportSkips(batch.converted, named, batch.skipped);
+    lastConverted_ = batch.converted;
+    if (!batch.skipped.empty()) host_.ReportSkips(static_cast<int>(batch.converted.size()), named, batch.skipped);
 }
 
 std::vector<FileFacts> ConversionEngine::InspectNamed(Batch& batch, const std::vector<std::string>& paths) {
@@ -260,6 +261,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
         case CopyOutcome::kTargetReadOnly: return Skip(batch, path, SkipReason::kTargetReadOnly);
         case CopyOutcome::kInUse: return Skip(batch, path, SkipReason::kInUse);
         case CopyOutcome::kFailed: return Skip(batch, path, SkipReason::kCopyFailed);
+        case CopyOutcome::kOlderTargetKept: return Skip(batch, path, SkipReason::kOlderTargetKept);
     }
     // The copy is a new file: its identity is known only now, and it is what ties the copy to a
     // name that resolves elsewhere (a share's name for a local folder). A name that was taken may
@@ -267,7 +269,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     batch.writtenUnknown = batch.writtenUnknown || (!Identified(result.judged) && !Identified(result.made));
     for (std::string& key : SamenessKeys(result.judged)) batch.written.insert(std::move(key));
     for (std::string& key : SamenessKeys(result.made)) batch.written.insert(std::move(key));
-    ++batch.converted;
+    batch.converted.push_back({path, target, result.olderTargetRecycled});
     if (batch.replaces) state_.DeleteList.push_back(path);
 }
 

@@ -21,6 +21,14 @@ enum class SkipReason {
     kInUse,
     kCopyFailed,
     kTemporaryLeft,      // the copy failed, and its temporary file could not be removed
+    kOlderTargetKept,    // the file under the new name could not go to the Recycle Bin
+};
+
+// A file a batch converted.
+struct ConvertedFile {
+    std::string source, target;
+    // The file that stood under the target's name went to the Recycle Bin.
+    bool olderTargetRecycled = false;
 };
 
 struct SkippedFile {
@@ -56,7 +64,7 @@ struct Pacing {
 //
 // A batch never loses a file: every file it names stays in place, or its complete copy stands
 // beside it and it goes to the Recycle Bin; no other file changes, except an existing target,
-// which the copy replaces.
+// which goes to the Recycle Bin just before the copy takes its name.
 class ConversionEngine {
 public:
     ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, Pacing pacing = {});
@@ -93,6 +101,9 @@ public:
     // No batch in progress and none waiting.
     bool Idle() const { return !running_ && pending_.empty(); }
 
+    // The files the last batch that ended converted, in the order they were named.
+    const std::vector<ConvertedFile>& LastConverted() const { return lastConverted_; }
+
     // Files that no copy may replace, whatever name a batch reaches them by: the program and
     // its settings files.
     void SetOwnFiles(std::vector<std::string> paths) { ownFiles_ = std::move(paths); }
@@ -117,7 +128,7 @@ private:
         // existing target may be it.
         bool namedUnknown = false;
         bool writtenUnknown = false;
-        int converted = 0;
+        std::vector<ConvertedFile> converted;
         std::vector<SkippedFile> skipped;
     };
 
@@ -144,4 +155,5 @@ private:
     bool closing_ = false;
     std::deque<Job> pending_;
     std::vector<std::string> ownFiles_;
+    std::vector<ConvertedFile> lastConverted_;
 };
