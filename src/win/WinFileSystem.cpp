@@ -185,8 +185,7 @@ FileSystem::CopyResult WinFileSystem::CopyReplacing(const std::string& source, c
     }
     if (result.outcome == CopyOutcome::kCopied) {
         const std::optional<CopyOutcome> placed = PlaceOnFreeName(temporary, to, judge, result.made);
-        result.outcome =
-            placed ? *placed : ReplaceStanding(temporary, target, to, judge, result);
+        result.outcome = placed ? *placed : ReplaceStanding(temporary, target, to, judge, result);
     }
     // A failure is told only for a target that may be replaced at all.
     if (!judged && result.outcome != CopyOutcome::kCopied && !judge(Inspect(target))) {
@@ -252,7 +251,7 @@ CopyOutcome WinFileSystem::ReplaceStanding(TemporaryFile& temporary, const std::
     }
     // Taken without leave to replace: a file come under the name meanwhile was never judged.
     if (!temporary.Commit(NtPath(destination), false)) return ReplaceFailure(GetLastError(), destination);
-    // A taken name may have been a link, which the copy replaced.
+    // As an inspection finds the copy: the name may have reached the older file through a link.
     result.made = Inspect(target);
     return CopyOutcome::kCopied;
 }
