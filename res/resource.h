@@ -68,4 +68,5 @@
 #define IDS_SKIP_TEMPORARY_LEFT 310 /* %1 the temporary file left in the folder */
 #define IDS_SKIP_NOT_RECYCLED 311
 #define IDS_SKIP_TARGET_IS_SOURCE 312
-#define IDS_LAST_REASON 312
+#define IDS_SKIP_OLDER_TARGET_KEPT 313
+#define IDS_LAST_REASON 313

@@ -12,7 +12,7 @@ namespace L = MainFormLayout;
 
 namespace {
 
-static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kTargetIsSource) == IDS_SKIP_TARGET_IS_SOURCE,
+static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kOlderTargetKept) == IDS_SKIP_OLDER_TARGET_KEPT,
               "a text for every reason, in the engine's order");
 
 }  // namespace

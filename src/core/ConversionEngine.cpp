@@ -264,6 +264,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
         case CopyOutcome::kTargetReadOnly: return Skip(batch, path, SkipReason::kTargetReadOnly);
         case CopyOutcome::kInUse: return Skip(batch, path, SkipReason::kInUse);
         case CopyOutcome::kFailed: return Skip(batch, path, SkipReason::kCopyFailed);
+        case CopyOutcome::kOlderTargetKept: return Skip(batch, path, SkipReason::kOlderTargetKept);
     }
     // The copy is a new file: its identity is known only now, and it is what ties the copy to a
     // name that resolves elsewhere (a share's name for a local folder). A name that was taken may
@@ -272,7 +273,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     for (std::string& key : SamenessKeys(result.judged)) batch.written.insert(std::move(key));
     for (std::string& key : SamenessKeys(result.made)) batch.written.insert(std::move(key));
     ++batch.converted;
-    batch.record.files.push_back({path, target, result.made.identity});
+    batch.record.files.push_back({path, target, result.made.identity, result.olderTargetRecycled});
     if (!batch.replaces) return;
     state_.DeleteList.push_back(path);
     batch.toldAt.push_back(batch.skipped.size());

@@ -25,6 +25,7 @@ enum class SkipReason {
     kNotRecycled,        // its copy was made, but the shell left it in place: both stay
     kTargetIsSource,     // the new name reaches the file itself (the extension it has, or one
                          // that Windows reads so: "txt." or "txt " for a.txt)
+    kOlderTargetKept,    // the file under the new name could not go to the Recycle Bin
 };
 
 struct SkippedFile {
@@ -63,7 +64,7 @@ struct Pacing {
 //
 // A batch never loses a file: every file it names stays in place, or its complete copy stands
 // beside it and it goes to the Recycle Bin; no other file changes, except an existing target,
-// which the copy replaces.
+// which goes to the Recycle Bin just before the copy takes its name.
 class ConversionEngine {
 public:
     ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, Pacing pacing = {});
@@ -99,6 +100,7 @@ public:
     bool Running() const { return running_; }
     // No batch in progress and none waiting.
     bool Idle() const { return !running_ && pending_.empty(); }
+
 
     // Files that no copy may replace, whatever name a batch reaches them by: the program and
     // its settings files.

@@ -466,6 +466,32 @@ TEST_F(Engine, ATemporaryFileThatStaysIsToldByName) {
     }
 }
 
+TEST_F(Engine, EachConvertedFileTellsWhetherAnOlderTargetWentToTheRecycleBin) {
+    files.AddFile("C:\\d\\a.Bak", "older");
+    files.AddFile("C:\\d\\e.txt", "e");
+    files.AddFile("C:\\d\\e.Bak", "older e");
+    engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc"});
+    ASSERT_EQ(host.batches.size(), 1u);
+    const std::vector<ConvertedFile>& converted = host.batches[0].files;
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_EQ(converted[0].source, "C:\\d\\a.txt");
+    EXPECT_EQ(converted[0].copy, "C:\\d\\a.Bak");
+    EXPECT_TRUE(converted[0].olderTargetRecycled);
+    EXPECT_EQ(converted[1].copy, "C:\\d\\b.Bak");
+    EXPECT_FALSE(converted[1].olderTargetRecycled);
+    EXPECT_EQ(files.trash.back().path, "C:\\d\\b.doc");
+
+    // Where the Recycle Bin takes nothing, the older target stays and so does its source.
+    files.noRecycleBin = true;
+    engine.RunDrop({"C:\\d\\e.txt"});
+    EXPECT_EQ(host.batches.size(), 1u) << "a batch that converted nothing is not kept";
+    EXPECT_EQ(files.Bytes("C:\\d\\e.Bak"), "older e");
+    EXPECT_EQ(files.Bytes("C:\\d\\e.txt"), "e");
+    ASSERT_EQ(host.reports.size(), 1u);
+    ASSERT_EQ(host.reports[0].size(), 1u);
+    EXPECT_EQ(host.reports[0][0].reason, SkipReason::kOlderTargetKept);
+}
+
 // The rules that keep a batch from losing a file, on names as the system hands them over
 // (UTF-8). After every case the batch's promise is checked as well.
 struct BatchCase {
@@ -566,6 +592,15 @@ TEST(BatchRules, NoFileIsLost) {
         {"a slot text naming a stream",
          [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "a.txt", "1"}, {d + "a", "2"}}); },
          {d + "a.txt"}, {}, {}, "s:x"},
+        {"an older target goes to the Recycle Bin with its bytes",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}, {d + "b.doc", "2"}}); },
+         {d + "r.txt", d + "b.doc"}, {d + "r.txt", d + "b.doc"}, {d + "r.txt", d + "b.doc"}},
+        {"no Recycle Bin takes the older target: it and its source stay",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}, {d + "b.doc", "2"}});
+             f.noRecycleBin = true;
+         },
+         {d + "r.txt", d + "b.doc"}, {d + "r.txt", d + "b.doc"}, {d + "b.doc"}},
         {"a failing copy keeps its source and the older target",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "big.txt", "big"}, {d + "big.Bak", "older"}, {d + "b.doc", "2"}});

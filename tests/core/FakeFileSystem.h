@@ -67,6 +67,8 @@ public:
     // By Key: folders that take new files but refuse their removal and renaming: a copy there
     // fails and its temporary file stays (not kept among the entries).
     std::set<std::string> appendOnlyFolders;
+    // No Recycle Bin takes a file: an older target under a copy's name stays, and so does the copy's source.
+    bool noRecycleBin = false;
     std::map<std::string, std::string> copies;   // target -> source, as asked
     // The sources of every copy begun, in order: each the point where a real system writes a
     // temporary copy in the target's folder, whatever the copy comes to.
@@ -95,7 +97,7 @@ private:
     // The part of a copy that reads the source: kCopied where it could go on.
     CopyOutcome ReadSource(const std::string& source);
     // The part that puts the copy in the target's place, once `read` tells it could go on.
-    CopyOutcome Place(const std::string& source, const std::string& target, CopyOutcome read);
+    CopyOutcome Place(const std::string& source, const std::string& target, CopyOutcome read, bool& olderRecycled);
     // The located key with the path's own spelling after the folder it reaches.
     std::string LocateUnfolded(const std::string& path) const;
     // `spelled` (lined up with `key`) with a leading folder alias replaced by its folder.
@@ -108,8 +110,8 @@ private:
 
 // What a batch promises, checked against the file system before and after it: each named file
 // is in place with its bytes, or its complete copy is at its target and it is in the trash; no
-// other file changes, except an existing target, which holds a named file's bytes; nothing
-// else appears. `byTheTest` are the keys of the files the test itself removed or added during
+// other file changes, except an existing target, which holds a named file's bytes while the
+// bytes it had are in the trash; nothing else appears. `byTheTest` are the keys of the files the test itself removed or added during
 // the batch. Empty when kept,
 // otherwise what was broken.
 std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,

@@ -123,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (in.Next(2)) files.readOnlyTargets.insert(key);
         else files.inUse.insert(key);
     }
+    // An older target under a copy's name goes to the Recycle Bin, or where none takes it, stays.
+    files.noRecycleBin = in.Next(2);
     ConversionEngine engine(state, host, files);
     std::vector<std::string> log;
     files.log = &log;
