@@ -32,8 +32,21 @@ void TMain::Create() {
     CreateControls();
     CreateMenu();
     FormCreate();
-    Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
     AcceptHandOvers(Handle());
+    // A timer's message comes only once no window of the thread has anything left to paint, and
+    // the wait for it lets the painted window reach the screen.
+    startTimer_.Create(*this, USER_TIMER_MINIMUM);
+    startTimer_.OnTimer = [this] { CompleteStart(); };
+    startTimer_.SetEnabled(true);
+}
+
+void TMain::CompleteStart() {
+    startTimer_.SetEnabled(false);
+    if (startCompleted_) return;
+    startCompleted_ = true;
+    Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
+    Animate1.SetVisible(false);
+    Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
 }
 
 void TMain::CreateControls() {
@@ -56,7 +69,6 @@ void TMain::CreateControls() {
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Label6.Create(*this, L::Label6, std::string());
     Label6.SetOwnFont(ProgressFont());
-    Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
     handOverTimer_.Create(*this, 100);
     handOverTimer_.OnTimer = [this] { RunHandedOver(); };
 }
@@ -91,8 +103,6 @@ void TMain::FormCreate() {
     engine_.SetOwnFiles(OwnFiles());
     Label6.SetCaption(std::string());
     Timer1.SetEnabled(false);
-    Animate1.SetVisible(false);
-    Animate1.Stop();
     if (MenuItem* item = SlotItem(MaskType)) item->SetChecked(true);
     ApplySelectedSlot();
     RefreshSlotItems();
@@ -160,6 +170,7 @@ void TMain::Copy_chgClick() {
 }
 
 void TMain::Mask_setClick() {
+    CompleteStart();
     Mask.ShowModal();
     RefreshSlotItems();
 }

@@ -23,6 +23,10 @@ public:
     TMain();
     // Builds the window and its controls, then runs FormCreate.
     void Create();
+    // Makes what the window needs only once it is up, the slot dialog and the busy animation:
+    // after the window's first paint, or before where one of them is needed first.
+    void CompleteStart();
+    bool StartCompleted() const { return startCompleted_; }  // For tests.
 
     Label Label1;
     Button Button1;
@@ -102,6 +106,8 @@ private:
     std::string settingsPath_;
     // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
     Timer handOverTimer_;
+    Timer startTimer_;
+    bool startCompleted_ = false;
     // A close asked for during a run (by the user or by the run's own end) waits for every batch
     // in progress or waiting: the sources are only recycled at a batch's end.
     bool closeAfterRun_ = false;

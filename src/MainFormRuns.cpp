@@ -60,6 +60,7 @@ void TMain::CloseIfAskedDuringRun() {
 void TMain::ShowProgress(const std::string& text) { Label6.SetCaption(text); }
 
 void TMain::ShowBusy(bool busy) {
+    CompleteStart();
     if (busy) {
         Animate1.SetVisible(true);
         Animate1.Play();
