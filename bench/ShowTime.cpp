@@ -37,6 +37,11 @@ int wmain(int argc, wchar_t** argv) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
+    // Under Wine the desktop is a process of its own (explorer.exe) that starts with the first
+    // window of a session and ends with the last: held here, it is up before the start, as the
+    // desktop always is on Windows, and neither program pays for its start.
+    GetDesktopWindow();
+    Sleep(200);
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);

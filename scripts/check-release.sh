@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Refuses a release package whose parts disagree: usage check-release.sh EXE ZIP.
-# EXE must be a stripped 32-bit GUI program with its icon, version resource, manifest and debug
-# link; the zip must hold exactly that program, the readme and the licence, in that order; the
-# version in the zip's name, the version resource (numbers and text), the manifest, the window's
-# caption and the readme must be one version; the licence's copyright line, the version
-# resource's and the window's credit line must be one line.
+# EXE must be a stripped 32-bit GUI program of at most 300 KB with its icon, version resource,
+# manifest and debug link; the zip must hold exactly that program, the readme and the licence, in
+# that order; the version in the zip's name, the version resource (numbers and text), the
+# manifest, the window's caption and the readme must be one version; the licence's copyright
+# line, the version resource's and the window's credit line must be one line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$1 zip=$2
 fail() { echo "check-release: $*" >&2; exit 1; }
+# A small program is one of the release's promises.
+max_bytes=307200
 
 file "$exe" | grep -q 'PE32 executable (GUI) Intel 80386' || fail "$exe is not a 32-bit GUI program"
+bytes=$(stat -c %s "$exe")
+[ "$bytes" -le "$max_bytes" ] || fail "$exe is $bytes bytes, more than $max_bytes"
 resources=$(wrestool -l "$exe")
 for type in 14 16 24; do  # group icon, version, manifest
   grep -q -- "--type=$type " <<<"$resources" || fail "$exe lacks resource type $type"

@@ -31,4 +31,4 @@ bash scripts/check-release.sh "$exe" "$zip"
 
 (cd build && sha256sum "$(basename "$zip")" > SHA256SUMS)
 echo "$zip  $(stat -c %s "$zip") bytes  sha256 $(cut -d' ' -f1 build/SHA256SUMS)"
-echo "$exe  $(stat -c %s "$exe") bytes  sha256 $(sha256sum "$exe" | cut -d' ' -f1)"
+echo "$exe  $(stat -c %s "$exe") bytes (at most 307,200)  sha256 $(sha256sum "$exe" | cut -d' ' -f1)"

@@ -19,6 +19,19 @@ void TMain::Create() {
     CreateControls();
     CreateMenu();
     FormCreate();
+    // A timer's message comes only once no window of the thread has anything left to paint, and
+    // the wait for it lets the painted window reach the screen.
+    startTimer_.Create(*this, USER_TIMER_MINIMUM);
+    startTimer_.OnTimer = [this] { CompleteStart(); };
+    startTimer_.SetEnabled(true);
+}
+
+void TMain::CompleteStart() {
+    startTimer_.SetEnabled(false);
+    if (startCompleted_) return;
+    startCompleted_ = true;
+    Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
+    Animate1.SetVisible(false);
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
 }
 
@@ -42,7 +55,6 @@ void TMain::CreateControls() {
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Label6.Create(*this, L::Label6, std::string());
     Label6.SetOwnFont(ProgressFont());
-    Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
     handOverTimer_.Create(*this, 100);
     handOverTimer_.OnTimer = [this] { RunHandedOver(); };
 }
@@ -81,8 +93,6 @@ void TMain::FormCreate() {
     engine_.SetOwnFiles(OwnFiles());
     Label6.SetCaption(std::string());
     Timer1.SetEnabled(false);
-    Animate1.SetVisible(false);
-    Animate1.Stop();
     if (MenuItem* item = SlotItem(MaskType)) item->SetChecked(true);
     ApplySelectedSlot();
     RefreshSlotItems();
@@ -158,6 +168,7 @@ void TMain::Copy_chgClick() {
 }
 
 void TMain::Mask_setClick() {
+    CompleteStart();
     Undo_last.SetEnabled(false);
     Mask.ShowModal();
     RefreshSlotItems();

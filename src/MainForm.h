@@ -31,6 +31,10 @@ public:
     void Create();
     // From now on later starts of `program` hand their files to this window.
     void AcceptHandOvers(const std::string& program) { handOvers_.Open(Handle(), program); }
+    // Makes what the window needs only once it is up, the slot dialog and the busy animation:
+    // after the window's first paint, or before where one of them is needed first.
+    void CompleteStart();
+    bool StartCompleted() const { return startCompleted_; }  // For tests.
 
     Label Label1;
     Button Button1;
@@ -123,6 +127,8 @@ private:
     HandOverReceiver handOvers_;
     // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
     Timer handOverTimer_;
+    Timer startTimer_;
+    bool startCompleted_ = false;
     // A close asked for during a run (by the user or by the run's own end) waits for every batch
     // in progress or waiting: the sources are only recycled at a batch's end.
     bool closeAfterRun_ = false;

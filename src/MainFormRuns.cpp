@@ -62,6 +62,7 @@ void TMain::CloseIfAskedDuringRun() {
 void TMain::ShowProgress(const std::string& text) { Label6.SetCaption(ShownName(text)); }
 
 void TMain::ShowBusy(bool busy) {
+    CompleteStart();
     if (busy) {
         batchBegan_ = WinUndoFiles::Now();
         Undo_last.SetEnabled(false);

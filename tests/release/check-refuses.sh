@@ -49,6 +49,8 @@ case_readme() { patch_bytes "Tailswap Ver$qv" "Tailswap Ver$other_v" all "$work/
 case_order() { rezip Tailswap-$v.zip Tailswap/readme.txt Tailswap/Tailswap.exe Tailswap/LICENSE.txt; }
 case_missing_licence() { rezip Tailswap-$v.zip Tailswap/Tailswap.exe Tailswap/readme.txt; }
 case_other_program() { rezip Tailswap-$v.zip; printf x >> "$exe"; }
+case_too_large() {  # past the image, where nothing reads it: only the size tells
+  head -c 400000 /dev/zero >> "$exe"; rezip Tailswap-$v.zip; }
 case_console() {  # subsystem 3 instead of 2, in the optional header after the file header
   poke $(( $(pe_offset "$exe") + 24 + 68 )) v 3 "$exe"; rezip Tailswap-$v.zip; }
 case_no_resources() { i686-w64-mingw32-objcopy --remove-section .rsrc "$exe" 2>/dev/null; rezip Tailswap-$v.zip; }
@@ -85,6 +87,7 @@ cases=(
   "order|Tailswap-$v.zip holds"
   "missing_licence|Tailswap-$v.zip holds"
   "other_program|holds another program"
+  "too_large|bytes, more than 307200"
   "console|is not a 32-bit GUI program"
   "no_resources|lacks resource type 14"
   "zip_unnamed|is not named Tailswap-<version>.zip"

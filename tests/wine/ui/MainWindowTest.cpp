@@ -1,8 +1,10 @@
 // The main window: its layout, its menus built from the settings, and the choices made there.
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "AppException.h"
+#include "FilePath.h"
 #include "Application.h"
 #include "UiFixture.h"
 #include "WineTest.h"
@@ -173,6 +175,62 @@ TEST_F(MainWindow, LayoutAsDrawn) {
 
     // Tab order starts at the button.
     EXPECT_EQ(GetNextDlgTabItem(w, nullptr, FALSE), main->Button1.Handle());
+}
+
+// The window as the entry makes it, without letting any message through yet.
+void CreateUnstarted(std::unique_ptr<TMain>& main) {
+    DeleteFileW(wt::W(ChangeFileExt(TheApp().ExeName(), "INI")).c_str());
+    main = std::make_unique<TMain>(SettingsAndLanguageAsTheEntryChoosesThem());
+    main->Create();
+    main->Timer1.SetEnabled(false);
+}
+
+// The slot dialog and the busy animation are not part of what the window shows at first: they
+// are made once it is up, so that it shows without waiting for them.
+TEST_F(MainWindow, TheSlotDialogAndTheBusyAnimationAreMadeOnceTheWindowIsUp) {
+    CreateUnstarted(main);
+    EXPECT_FALSE(main->StartCompleted());
+    EXPECT_EQ(main->Mask.Handle(), nullptr);
+    EXPECT_EQ(main->Animate1.Handle(), nullptr);
+    main->Show();
+    ASSERT_TRUE(WaitForStart(*main)) << "nothing completed the start once the window was up";
+    EXPECT_TRUE(IsWindow(main->Mask.Handle()));
+    EXPECT_FALSE(main->Mask.Visible());
+    EXPECT_TRUE(IsWindow(main->Animate1.Handle()));
+    EXPECT_FALSE(main->Animate1.Visible());
+    ExpectBounds(main->Animate1, {8, 160, 16, 16}, "Animate1");
+}
+
+TMask* openedMask = nullptr;
+bool maskCame = false;
+
+void CALLBACK CloseOpenedMask(HWND, UINT, UINT_PTR, DWORD) {
+    if (!openedMask || !openedMask->Visible()) return;
+    maskCame = true;
+    SendMessageW(openedMask->Handle(), WM_CLOSE, 0, 0);
+}
+
+// Asked for before the start completed (a run of files handed over at once, a quick click on
+// the menu), each makes what it needs first.
+TEST_F(MainWindow, ARunOrTheSlotDialogBeforeTheStartCompletedMakesWhatTheyNeedFirst) {
+    CreateUnstarted(main);
+    main->Show();
+    main->ShowBusy(true);
+    EXPECT_TRUE(main->Animate1.Visible()) << "the busy animation of a run that came first";
+    EXPECT_TRUE(main->Animate1.Playing());
+    main->ShowBusy(false);
+    EXPECT_FALSE(main->Animate1.Visible());
+
+    CreateUnstarted(main);
+    main->Show();
+    openedMask = &main->Mask;
+    maskCame = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseOpenedMask);
+    ASSERT_NE(timer, 0u);
+    Click(main->Mask_set);
+    KillTimer(nullptr, timer);
+    openedMask = nullptr;
+    EXPECT_TRUE(maskCame) << "the slot dialog asked for first did not come";
 }
 
 // The pixels of the strip of the window's client area that the progress label runs along, as

@@ -30,6 +30,15 @@ void UiTest::Start(const std::string& settings, const std::string& journal) {
     mask = &main->Mask;
     main->Show();
     TheApp().ProcessMessages();
+    ASSERT_TRUE(WaitForStart(*main)) << "the window did not complete its start";
+}
+
+bool UiTest::WaitForStart(const TMain& form) {
+    for (int waited = 0; !form.StartCompleted() && waited < 5000; waited += 10) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        TheApp().ProcessMessages();
+    }
+    return form.StartCompleted();
 }
 
 void UiTest::TearDown() { Stop(); }

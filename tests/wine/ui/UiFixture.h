@@ -25,8 +25,11 @@ void RunCommandLine(TMain& main, const std::vector<std::string>& paths);
 class UiTest : public ::testing::Test {
 protected:
     // Creates the forms afresh, also where a case of a table made them before, on `settings` and
-    // the undo journal `journal` beside the test program (none where empty).
+    // the undo journal `journal` beside the test program (none where empty), and lets the window
+    // complete its start as the program's loop does.
     void Start(const std::string& settings, const std::string& journal = std::string());
+    // Lets messages through until the window has made what it makes once it is up.
+    static bool WaitForStart(const TMain& form);
     void TearDown() override;
 
     // What the menu shows, item by item ("-" for a separator), as the system holds it.
