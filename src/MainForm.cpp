@@ -108,8 +108,9 @@ void TMain::FormShow() { AcceptDrops(true); }
 bool TMain::FormCloseQuery() {
     // A close asked for during a run (the button, the close box, Alt+F4, the run's own end)
     // waits for the run, and for the batches waiting: the sources are only recycled at a batch's
-    // end, and a start that handed its paths over has ended believing they will be converted.
-    if (!engine_.Idle()) {
+    // end, and a start that handed its paths over has ended believing they will be converted. A
+    // close during an undo (a message to the disabled window) waits for the undo as well.
+    if (!engine_.Idle() || undoing_) {
         closeAfterRun_ = true;
         return false;
     }

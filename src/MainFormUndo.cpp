@@ -118,6 +118,7 @@ void TMain::Undo_lastClick() {
     if (yes && !outcome.notes.empty()) ReportUndo(outcome, journal->files.size());
     undoing_ = false;
     RefreshUndoItem();
+    CloseIfAskedDuringRun();
 }
 
 UndoOutcome TMain::UndoLast(const UndoJournal& journal) {

@@ -213,6 +213,8 @@ void Form::AddShortcut(const MenuItem& item, WORD key, BYTE modifiers) {
 }
 
 bool Form::TranslateShortcut(MSG& msg) const {
+    // Every message of a run's pumping passes here: only a key press is looked at further.
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     if (!accelerators_ || !hwnd_ || !msg.hwnd || GetAncestor(msg.hwnd, GA_ROOT) != hwnd_) return false;
     return TranslateAcceleratorW(hwnd_, accelerators_.Get(), &msg) != 0;
 }

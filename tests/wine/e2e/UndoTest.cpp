@@ -49,12 +49,12 @@ protected:
 
     std::string F(const std::string& name) const { return files + "\\" + name; }
 
-    // A command-line run of the named files to its end, every question answered Yes.
-    void Convert(const Lines& names) {
+    // A command-line run of the named files to its end, every question answered with `answer`.
+    void Convert(const Lines& names, int answer = IDYES) {
         Lines args;
         for (const std::string& name : names) args.push_back(F(name));
         wt::Process program(exe, args, dir);
-        wt::DialogAnswerer answerer(program.Id(), IDYES);
+        wt::DialogAnswerer answerer(program.Id(), answer);
         ASSERT_EQ(program.WaitExit(kRunTimeout), 0);
         ASSERT_TRUE(Exists(journal)) << "the batch was not kept for its undo";
     }
@@ -63,14 +63,14 @@ protected:
     // `answer`, until `boxes` have been seen and `done` holds; then closes the window. Returns
     // the boxes seen.
     std::vector<wt::SeenDialog> PressUndo(int answer, std::size_t boxes, const std::function<bool()>& done,
-                                          std::function<void()> whileAsked = nullptr) {
+                                          std::function<void(HWND window)> whileAsked = nullptr) {
         wt::Process program(exe, {}, dir);
         const HWND window = program.WaitMainWindow(30000);
         EXPECT_NE(window, nullptr);
         if (!window) return {};
         bool asked = false;
         wt::DialogAnswerer answerer(program.Id(), answer, [&] {
-            if (!asked && whileAsked) whileAsked();
+            if (!asked && whileAsked) whileAsked(window);
             asked = true;
         });
         EXPECT_TRUE(Within(10000, [&] {
@@ -124,6 +124,33 @@ TEST_F(Undo, CopyModeSendsTheCopiesToTheTrashAndNeverMovesTheSources) {
     EXPECT_TRUE(Contains(seen[0].text, "2 個のファイルの変換を元に戻します。")) << seen[0].text;
     EXPECT_EQ(wt::Snapshot(files), before);
     EXPECT_EQ(wt::TrashContents(), (Lines{F("a.Bak") + "=alpha", F("b.Bak") + "=beta"}));
+}
+
+TEST_F(Undo, AReplaceRunWhoseSourcesWereKeptAtTheShellsQuestionIsUndoneAsACopyRun) {
+    WriteBytes(F("a.txt"), "alpha");
+    const auto before = wt::Snapshot(files);
+    Convert({"a.txt"}, IDNO);
+    ASSERT_EQ(ReadBytes(F("a.Bak")), "alpha");
+    ASSERT_EQ(ReadBytes(F("a.txt")), "alpha");
+
+    const auto seen = PressUndo(IDYES, 1, [&] { return !Exists(journal); });
+
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(wt::Snapshot(files), before);
+    EXPECT_EQ(wt::TrashContents(), (Lines{F("a.Bak") + "=alpha"}));
+}
+
+TEST_F(Undo, ACloseWhileTheUndoAsksWaitsForTheUndo) {
+    WriteBytes(F("a.txt"), "alpha");
+    const auto before = wt::Snapshot(files);
+    Convert({"a.txt"});
+
+    const auto seen = PressUndo(IDYES, 1, [&] { return !Exists(journal); },
+                                [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); });
+
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(wt::Snapshot(files), before);
+    EXPECT_EQ(wt::TrashContents(), (Lines{F("a.Bak") + "=alpha"}));
 }
 
 TEST_F(Undo, AnsweringNoChangesNothing) {
@@ -239,7 +266,7 @@ TEST_F(Undo, AHandOverDuringTheUndoIsConvertedAfterIt) {
 
     const auto seen = PressUndo(
         IDYES, 1, [&] { return ReadBytes(F("b.Bak")) == "beta"; },
-        [&] {
+        [&](HWND) {
             wt::Process later(exe, {F("b.txt")}, dir);
             laterExit = later.WaitExit(kRunTimeout);
             Sleep(500);

@@ -6,6 +6,22 @@
 
 namespace {
 
+// What the slot dialog's timer saw of the undo item, and the form to close it on.
+struct WhileOpen {
+    TMain* main = nullptr;
+    bool came = false;
+    bool greyed = false;
+};
+WhileOpen* whileOpen = nullptr;
+
+void CALLBACK LookWhileOpen(HWND, UINT, UINT_PTR, DWORD) {
+    if (!whileOpen || !whileOpen->main->Mask.Visible()) return;
+    whileOpen->came = true;
+    whileOpen->greyed = (GetMenuState(whileOpen->main->N1.Submenu()->Handle(), whileOpen->main->Undo_last.Id(),
+                                      MF_BYCOMMAND) & MF_GRAYED) != 0;
+    SendMessageW(whileOpen->main->Mask.Button2.Handle(), BM_CLICK, 0, 0);
+}
+
 class UndoItem : public UiTest {
 protected:
     bool Greyed() {
@@ -54,6 +70,21 @@ TEST_F(UndoItem, AGreyedItemAsksNothingAndAnEnabledOneAsksOnce) {
     EXPECT_NE(answerer.Seen()[0].text.find("1 個のファイルの変換を元に戻します。よろしいですか?"), std::string::npos)
         << answerer.Seen()[0].text;
     EXPECT_FALSE(Greyed()) << "answered No: still undoable";
+}
+
+TEST_F(UndoItem, IsGreyedWhileTheSlotDialogIsOpen) {
+    Start("", Journal());
+    WhileOpen seen;
+    seen.main = main.get();
+    whileOpen = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookWhileOpen);
+    ASSERT_NE(timer, 0u);
+    Click(main->Mask_set);
+    KillTimer(nullptr, timer);
+    whileOpen = nullptr;
+    ASSERT_TRUE(seen.came) << "the slot dialog did not come";
+    EXPECT_TRUE(seen.greyed);
+    EXPECT_FALSE(Greyed()) << "enabled again once it is closed";
 }
 
 TEST_F(UndoItem, IsGreyedWhileARunAsksAndStandsForTheRunOnceItIsDone) {
