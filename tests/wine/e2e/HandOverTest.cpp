@@ -453,11 +453,11 @@ TEST_F(HandOver, TwoThousandFiveHundredRelativeNamesFromALongFolderNameAreHanded
     EXPECT_TRUE(running.Running());
 }
 
-// Plays a running instance that refuses every hand-over: it holds the guard of the program's
-// name and answers from a window of its own thread.
+// Plays a running instance that keeps the first `kept` parts of a hand-over and refuses the next:
+// it holds the guard of the program's name and answers from a window of its own thread.
 class RefusingInstance {
 public:
-    RefusingInstance() {
+    explicit RefusingInstance(int kept) : kept_(kept) {
         guard_ = CreateMutexW(nullptr, TRUE, L"Tailswap.exe");
         fresh_ = guard_ && GetLastError() != ERROR_ALREADY_EXISTS;
         ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -485,10 +485,7 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         auto* self = reinterpret_cast<RefusingInstance*>(GetWindowLongPtrW(w, GWLP_USERDATA));
-        if (msg == WM_COPYDATA && self) {
-            ++self->asked_;
-            return 0x54534844;
-        }
+        if (msg == WM_COPYDATA && self) return self->asked_++ < self->kept_ ? 0x54534850 : 0x54534844;
         if (msg == WM_DESTROY) PostQuitMessage(0);
         return DefWindowProcW(w, msg, wp, lp);
     }
@@ -508,27 +505,49 @@ private:
     }
     HANDLE guard_ = nullptr, ready_ = nullptr, thread_ = nullptr;
     HWND window_ = nullptr;
+    const int kept_;
     bool fresh_ = false;
     std::atomic<int> asked_{0};
 };
 
 TEST_F(HandOver, AnInstanceThatRefusesTheFilesLeavesTheLaterStartSayingSoAtOnce) {
-    const std::vector<std::string> files = MakeFiles("r", 2);
-    const RefusingInstance instance;
-    ASSERT_TRUE(instance.HoldsTheGuard());
-    wt::Process later(exe, files, dir);
-    std::vector<wt::SeenDialog> told;
-    {
-        wt::DialogAnswerer answerer(later.Id(), IDOK);
-        // Well within the half minute after which a start gives up on an instance that does not answer.
-        EXPECT_EQ(later.WaitExit(10000), 1);
-        told = answerer.Seen();
+    // A list of one message, refused; and one of two parts whose second is refused: 2,517
+    // relative names, made full in a folder of 175 characters. The names need no files: nothing
+    // is converted.
+    std::string folder = dir + "\\";
+    folder += std::string(175 - folder.size(), 'n');
+    wt::MakeDirectory(folder);
+    std::vector<std::string> many;
+    for (int n = 1; n <= 2517; ++n) many.push_back(".\\f" + std::to_string(10000 + n).substr(1) + ".t");
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        std::string from;
+        int kept;
+    } cases[] = {
+        {"the only part refused", MakeFiles("r", 2), dir, 0},
+        {"the second part refused", many, folder, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RefusingInstance instance(c.kept);
+        ASSERT_TRUE(instance.HoldsTheGuard());
+        wt::Process later(exe, c.files, c.from);
+        std::vector<wt::SeenDialog> told;
+        {
+            wt::DialogAnswerer answerer(later.Id(), IDOK);
+            // Well within the half minute after which a start gives up on an instance that does not answer.
+            EXPECT_EQ(later.WaitExit(10000), 1);
+            told = answerer.Seen();
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].caption, "Tailswap");
+        const std::string count = std::to_string(c.files.size());
+        EXPECT_NE(told[0].text.find("受け取りを拒んだため、" + count + " 個のファイルを変換できませんでした"), std::string::npos)
+            << told[0].text;
+        EXPECT_EQ(instance.Asked(), c.kept + 1) << "asked once: asking again would not change the answer";
     }
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].caption, "Tailswap");
-    EXPECT_NE(told[0].text.find("受け取りを拒んだため、2 個のファイルを変換できませんでした"), std::string::npos) << told[0].text;
-    EXPECT_EQ(instance.Asked(), 1) << "asked once: asking again would not change the answer";
-    for (const std::string& path : files) EXPECT_FALSE(Exists(Bak(path))) << path;
+    for (const std::string& path : cases[0].files) EXPECT_FALSE(Exists(Bak(path))) << path;
 }
 
 // What a stray WM_COPYDATA can carry. The bytes are made here, not by the program's own code.
