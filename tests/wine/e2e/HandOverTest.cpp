@@ -416,6 +416,138 @@ TEST_F(HandOver, AnInstanceThatNeitherTakesNorEndsLeavesTheLaterStartTellingHowM
     EXPECT_EQ(running.WaitExit(kStart), 0);
 }
 
+TEST_F(HandOver, TwoThousandFiveHundredRelativeNamesFromALongFolderNameAreHandedOverWholeAsOneBatch) {
+    // 2,517 names of a command line, each made full in a folder of 175 characters: some 920 KB
+    // of message, more than one message takes.
+    std::string folder = dir + "\\";
+    ASSERT_LT(folder.size(), 175u);
+    folder += std::string(175 - folder.size(), 'n');
+    wt::MakeDirectory(folder);
+    WriteBytes(ini, kCopyMode);
+    std::vector<std::string> names;
+    for (int n = 1; n <= 2517; ++n) {
+        names.push_back("f" + std::to_string(10000 + n).substr(1));
+        WriteBytes(folder + "\\" + names.back() + ".t", std::to_string(n));
+    }
+    std::vector<std::string> args;
+    for (const std::string& name : names) args.push_back(".\\" + name + ".t");
+    // One name of no file: the box it brings counts the batch that named it.
+    args.push_back(".\\missing.t");
+
+    wt::Process running(exe, {}, dir);
+    ASSERT_NE(running.WaitMainWindow(kStart), nullptr);
+    wt::DialogAnswerer answerer(running.Id(), IDOK);
+    wt::Process later(exe, args, folder);
+    ASSERT_EQ(later.WaitExit(kRunTimeout), 0);
+    // The program's pace is 200 ms a file; the 32-bit program beside other tests takes twice that.
+    ASSERT_TRUE(Within(2517 * 500, [&] { return !answerer.Seen().empty(); })) << "the batch did not end";
+    const std::vector<wt::SeenDialog> told = answerer.Seen();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].text.find("2518 個のファイルのうち 2517 個を変換しました"), std::string::npos) << told[0].text;
+    EXPECT_NE(told[0].text.find(folder + "\\missing.t"), std::string::npos) << "named as the later start meant it";
+    std::size_t converted = 0;
+    for (int n = 1; n <= 2517; ++n) converted += ReadBytes(folder + "\\" + names[n - 1] + ".Bak") == std::to_string(n);
+    EXPECT_EQ(converted, 2517u);
+    EXPECT_TRUE(running.Running());
+}
+
+// Plays a running instance that keeps the first `kept` parts of a hand-over and refuses the next:
+// it holds the guard of the program's name and answers from a window of its own thread.
+class RefusingInstance {
+public:
+    explicit RefusingInstance(int kept) : kept_(kept) {
+        guard_ = CreateMutexW(nullptr, TRUE, L"Tailswap.exe");
+        fresh_ = guard_ && GetLastError() != ERROR_ALREADY_EXISTS;
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(
+            nullptr, 0,
+            [](void* self) WINAPI -> DWORD {
+                static_cast<RefusingInstance*>(self)->Run();
+                return 0;
+            },
+            this, 0, nullptr);
+        WaitForSingleObject(ready_, INFINITE);
+    }
+    ~RefusingInstance() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+        ReleaseMutex(guard_);
+        CloseHandle(guard_);
+    }
+    // Whether this test made the guard: no instance of an earlier test holds it.
+    bool HoldsTheGuard() const { return fresh_; }
+    int Asked() const { return asked_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+        auto* self = reinterpret_cast<RefusingInstance*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+        if (msg == WM_COPYDATA && self) return self->asked_++ < self->kept_ ? 0x54534850 : 0x54534844;
+        if (msg == WM_DESTROY) PostQuitMessage(0);
+        return DefWindowProcW(w, msg, wp, lp);
+    }
+    void Run() {
+        WNDCLASSW cls{};
+        cls.lpfnWndProc = Procedure;
+        cls.hInstance = GetModuleHandleW(nullptr);
+        cls.lpszClassName = L"RefusingInstance";
+        RegisterClassW(&cls);
+        window_ = CreateWindowExW(0, cls.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, cls.hInstance, nullptr);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetPropW(window_, L"Tailswap.HandOver", reinterpret_cast<HANDLE>(1));
+        SetEvent(ready_);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        UnregisterClassW(cls.lpszClassName, cls.hInstance);
+    }
+    HANDLE guard_ = nullptr, ready_ = nullptr, thread_ = nullptr;
+    HWND window_ = nullptr;
+    const int kept_;
+    bool fresh_ = false;
+    std::atomic<int> asked_{0};
+};
+
+TEST_F(HandOver, AnInstanceThatRefusesTheFilesLeavesTheLaterStartSayingSoAtOnce) {
+    // A list of one message, refused; and one of two parts whose second is refused: 2,517
+    // relative names, made full in a folder of 175 characters. The names need no files: nothing
+    // is converted.
+    std::string folder = dir + "\\";
+    folder += std::string(175 - folder.size(), 'n');
+    wt::MakeDirectory(folder);
+    std::vector<std::string> many;
+    for (int n = 1; n <= 2517; ++n) many.push_back(".\\f" + std::to_string(10000 + n).substr(1) + ".t");
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        std::string from;
+        int kept;
+    } cases[] = {
+        {"the only part refused", MakeFiles("r", 2), dir, 0},
+        {"the second part refused", many, folder, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RefusingInstance instance(c.kept);
+        ASSERT_TRUE(instance.HoldsTheGuard());
+        wt::Process later(exe, c.files, c.from);
+        std::vector<wt::SeenDialog> told;
+        {
+            wt::DialogAnswerer answerer(later.Id(), IDOK);
+            // Well within the half minute after which a start gives up on an instance that does not answer.
+            EXPECT_EQ(later.WaitExit(10000), 1);
+            told = answerer.Seen();
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].caption, "Tailswap");
+        const std::string count = std::to_string(c.files.size());
+        EXPECT_NE(told[0].text.find("受け取りを拒んだため、" + count + " 個のファイルを変換できませんでした"), std::string::npos)
+            << told[0].text;
+        EXPECT_EQ(instance.Asked(), c.kept + 1) << "asked once: asking again would not change the answer";
+    }
+    for (const std::string& path : cases[0].files) EXPECT_FALSE(Exists(Bak(path))) << path;
+}
+
 // What a stray WM_COPYDATA can carry. The bytes are made here, not by the program's own code.
 std::string Units(const std::wstring& text) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
