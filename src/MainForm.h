@@ -97,8 +97,6 @@ private:
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
     const SettingsLocation settings_;
-    // The Language key as read, which the settings take along where a save moves them.
-    std::string languageSetting_;
     // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
     Timer handOverTimer_;
     // A close asked for during a run (by the user or by the run's own end) waits for every batch
