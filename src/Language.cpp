@@ -2,7 +2,6 @@
 
 #include "Application.h"
 #include "Dpi.h"
-#include "IniFile.h"
 #include "MainFormLayout.h"
 #include "StringTable.h"
 #include "WinText.h"
@@ -35,9 +34,7 @@ std::string DisplayLanguage() {
 
 }  // namespace
 
-void ChooseLanguage(const std::string& settingsPath) {
-    // Earlier versions never wrote the key and pass over it; it stays as the user wrote it.
-    const std::string setting = IniFile(settingsPath).ReadString("Option", "Language", "");
+void ChooseLanguage(const std::string& setting) {
     const UiLanguage language = ChooseUiLanguage(setting, DisplayLanguage());
     TheApp().SetLanguage(language == UiLanguage::Japanese ? kJapanese : kEnglish);
     TheApp().SetTitle(Text(IDS_EXCEPTION_TITLE));

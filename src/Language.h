@@ -6,9 +6,9 @@
 #include "UiLanguage.h"
 #include "Win.h"
 
-// Reads the Language key of the settings file at `settingsPath` and asks the user's display
-// language, then makes the choice the one that Text and the fonts follow.
-void ChooseLanguage(const std::string& settingsPath);
+// Takes the Language key of the settings (`setting`, empty for none) or else the user's display
+// language, and makes the choice the one that Text and the fonts follow.
+void ChooseLanguage(const std::string& setting);
 UiLanguage CurrentLanguage();
 
 // Text `id` (resource.h) in the chosen language.

@@ -122,8 +122,6 @@ private:
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
     const SettingsLocation settings_;
-    // The Language key as read, which the settings take along where a save moves them.
-    std::string languageSetting_;
     HandOverReceiver handOvers_;
     // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
     Timer handOverTimer_;

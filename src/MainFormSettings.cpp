@@ -44,8 +44,6 @@ void TMain::LoadSettings() {
     MaskName4 = ini.ReadString("Option", "MaskName4", "");
     MaskName5 = ini.ReadString("Option", "MaskName5", "");
     CopyType = ini.ReadInteger("Option", "CopyType", kReplace);
-    // Never written where it was read: it stays as the user wrote it. Empty is no choice.
-    languageSetting_ = ini.ReadString("Option", "Language", "");
 }
 
 namespace {
@@ -63,8 +61,8 @@ void TMain::SaveSettings() {
     // from the next start on. A key left empty chooses nothing, as a missing one.
     if (path != settings_.readFrom) {
         const IniFile ini(path);
-        const bool carried = languageSetting_.empty() ? ini.RemoveKey("Option", "Language")
-                                                      : ini.WriteString("Option", "Language", languageSetting_);
+        const bool carried = settings_.language.empty() ? ini.RemoveKey("Option", "Language")
+                                                        : ini.WriteString("Option", "Language", settings_.language);
         if (!carried) Refused(ini);
     }
 }

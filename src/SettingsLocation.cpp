@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "FilePath.h"
 #include "Handles.h"
+#include "IniFile.h"
 #include "SettingsChoice.h"
 #include "WinText.h"
 
@@ -49,6 +50,10 @@ SettingsLocation FindSettings() {
     // Only asked where it matters: the probe is a file made in the program's folder.
     files.programFolderTakesFiles = !files.userCopyExists || FolderTakesFiles(ExtractFileDir(found.besideProgram));
     found.readFrom = SettingsToRead(files) == SettingsFile::UserCopy ? found.userCopy : found.besideProgram;
+    // Earlier versions never wrote the key and pass over it; it stays as the user wrote it.
+    std::optional<std::string> language = IniFile(found.readFrom).Find("Option", "Language");
+    if (!language && found.readFrom == found.userCopy) language = IniFile(found.besideProgram).Find("Option", "Language");
+    found.language = language.value_or(std::string());
     return found;
 }
 

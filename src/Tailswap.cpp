@@ -40,7 +40,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     // Chosen once, and only now: a start that waited for the instance to end reads what it saved.
     const SettingsLocation settings = FindSettings();
-    ChooseLanguage(settings.readFrom);
+    ChooseLanguage(settings.language);
     if (handOver != HandOverResult::RunHere) return NotConverted(app, handOver);
 
     try {

@@ -21,6 +21,13 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
     return Utf8(std::wstring(buffer.data(), n));
 }
 
+std::optional<std::string> IniFile::Find(const std::string& section, const std::string& key) const {
+    // A missing key gives each fallback back; a key there gives its value both times.
+    const std::string value = ReadString(section, key, "0");
+    if (value == "0" && ReadString(section, key, "1") == "1") return std::nullopt;
+    return value;
+}
+
 bool IniFile::WriteInteger(const std::string& section, const std::string& key, int value) const {
     return WriteString(section, key, std::to_string(value));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 // A settings file read and written through the system's profile functions.
@@ -10,6 +11,8 @@ public:
     int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
     // At most 2047 characters of a value; `fallback` when the key is missing.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
+    // The same, nothing where the key is missing.
+    std::optional<std::string> Find(const std::string& section, const std::string& key) const;
 
     // False when the system refuses the write.
     [[nodiscard]] bool WriteInteger(const std::string& section, const std::string& key, int value) const;

@@ -161,13 +161,30 @@ private:
 };
 
 TEST_F(SettingsOfAReadOnlyProgram, LanguageEnBesideItHoldsOnTheFirstStartAndOnEveryLaterOne) {
+    struct Case {
+        const char* what;
+        const char* userCopy;  // nullptr: none yet
+    };
+    const Case cases[] = {{"no user's copy yet", nullptr},
+                          {"a user's copy without the key, as an earlier version left it",
+                           "[Main]\r\nTop=10\r\nLeft=10\r\n[Option]\r\nMaskType=1\r\nMaskName1=Bak\r\n"}};
     const std::string beside = "[Option]\r\nLanguage=en\r\n";
     wt::WriteBytes(store + "\\Tailswap.INI", beside);
     TakesFiles(false);
-    for (int start = 1; start <= 3; ++start) {
-        SCOPED_TRACE("start " + std::to_string(start));
-        EXPECT_EQ(CloseButtonOfAStart(), "Close");
-        EXPECT_EQ(wt::IniValue(userCopy, "Option", "Language"), "en");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileW(wt::W(userCopy).c_str());
+        if (c.userCopy) {
+            CreateDirectoryW(wt::W(userCopy.substr(0, userCopy.rfind('\\'))).c_str(), nullptr);
+            wt::WriteBytes(userCopy, c.userCopy);
+        }
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            EXPECT_EQ(CloseButtonOfAStart(), "Close");
+        }
+        if (!c.userCopy) {
+            EXPECT_EQ(wt::IniValue(userCopy, "Option", "Language"), "en") << "not carried over";
+        }
     }
     EXPECT_EQ(wt::ReadBytes(store + "\\Tailswap.INI"), beside);
 }

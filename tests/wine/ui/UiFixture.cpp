@@ -11,7 +11,7 @@
 
 SettingsLocation SettingsAndLanguageAsTheEntryChoosesThem() {
     SettingsLocation settings = FindSettings();
-    ChooseLanguage(settings.readFrom);
+    ChooseLanguage(settings.language);
     return settings;
 }
 
