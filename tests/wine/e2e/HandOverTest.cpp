@@ -418,36 +418,36 @@ TEST_F(HandOver, AnInstanceThatNeitherTakesNorEndsLeavesTheLaterStartTellingHowM
 
 TEST_F(HandOver, TwoThousandFiveHundredRelativeNamesFromALongFolderNameAreHandedOverWholeAsOneBatch) {
     // 2,517 names of a command line, each made full in a folder of 175 characters: some 920 KB
-    // of message, more than one message takes.
+    // of message, more than one message takes. Only a few of them are files: the program's pace
+    // is 200 ms a converted file, and a missing one is counted and told at once, so the box's
+    // count shows that every name arrived, in one batch, without minutes of waiting.
     std::string folder = dir + "\\";
     ASSERT_LT(folder.size(), 175u);
     folder += std::string(175 - folder.size(), 'n');
     wt::MakeDirectory(folder);
     WriteBytes(ini, kCopyMode);
+    const auto isFile = [](int n) { return n == 1 || n % 500 == 0 || n == 2517; };
     std::vector<std::string> names;
     for (int n = 1; n <= 2517; ++n) {
         names.push_back("f" + std::to_string(10000 + n).substr(1));
-        WriteBytes(folder + "\\" + names.back() + ".t", std::to_string(n));
+        if (isFile(n)) WriteBytes(folder + "\\" + names.back() + ".t", std::to_string(n));
     }
     std::vector<std::string> args;
     for (const std::string& name : names) args.push_back(".\\" + name + ".t");
-    // One name of no file: the box it brings counts the batch that named it.
-    args.push_back(".\\missing.t");
 
     wt::Process running(exe, {}, dir);
     ASSERT_NE(running.WaitMainWindow(kStart), nullptr);
     wt::DialogAnswerer answerer(running.Id(), IDOK);
     wt::Process later(exe, args, folder);
     ASSERT_EQ(later.WaitExit(kRunTimeout), 0);
-    // The program's pace is 200 ms a file; the 32-bit program beside other tests takes twice that.
-    ASSERT_TRUE(Within(2517 * 500, [&] { return !answerer.Seen().empty(); })) << "the batch did not end";
+    ASSERT_TRUE(Within(kRunTimeout, [&] { return !answerer.Seen().empty(); })) << "the batch did not end";
     const std::vector<wt::SeenDialog> told = answerer.Seen();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].text.find("2518 個のファイルのうち 2517 個を変換しました"), std::string::npos) << told[0].text;
-    EXPECT_NE(told[0].text.find(folder + "\\missing.t"), std::string::npos) << "named as the later start meant it";
-    std::size_t converted = 0;
-    for (int n = 1; n <= 2517; ++n) converted += ReadBytes(folder + "\\" + names[n - 1] + ".Bak") == std::to_string(n);
-    EXPECT_EQ(converted, 2517u);
+    EXPECT_NE(told[0].text.find("2517 個のファイルのうち 7 個を変換しました"), std::string::npos) << told[0].text;
+    EXPECT_NE(told[0].text.find(folder + "\\f0002.t"), std::string::npos) << "named as the later start meant it";
+    for (int n = 1; n <= 2517; ++n) {
+        if (isFile(n)) EXPECT_EQ(ReadBytes(folder + "\\" + names[n - 1] + ".Bak"), std::to_string(n)) << names[n - 1];
+    }
     EXPECT_TRUE(running.Running());
 }
 
