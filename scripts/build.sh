@@ -6,5 +6,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
-bash scripts/configure.sh x86 --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests
+bash scripts/configure.sh x86 --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests recycle_bin_tests
 bash scripts/configure.sh x64 --build all

@@ -136,7 +136,7 @@ if want x64; then
 fi
 if want x86; then
   begin "build x86"
-  bash scripts/configure.sh x86 --if-new --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests ||
+  bash scripts/configure.sh x86 --if-new --build Tailswap ui_tests ui_dpi_tests ui_western_tests ui_cp65001_tests recycle_bin_tests ||
     give_up "build x86"
   end "build x86"
   start_tests x86 x86 2

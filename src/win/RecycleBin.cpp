@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include <optional>
+#include <utility>
 
 #include "Com.h"
 #include "Handles.h"
@@ -20,9 +21,10 @@ const SHCOLUMNID kDateDeleted = {kDisplaced, 3};     // PID_DISPLACED_DATE
 const SHCOLUMNID kSize = {kStorage, 12};             // PID_STG_SIZE
 
 constexpr std::uint64_t kTicksPerSecond = 10000000;
-// The restore command's offset in Wine's shell32 menu (IDM_RECYCLEBIN_RESTORE), whose commands
-// name no verb; Windows names it "undelete".
+// The offsets of the commands of an item's menu in Wine's shell32 (IDM_RECYCLEBIN_RESTORE and
+// _ERASE), which name no verb; Windows names its restore command "undelete".
 constexpr UINT kWineRestoreOffset = 301;
+constexpr UINT kWineEraseOffset = 302;
 constexpr UINT kFirstCommand = 1;
 
 struct DestroyMenuRelease {
@@ -53,17 +55,41 @@ std::wstring WithoutMarks(const wchar_t* text) {
     return clean;
 }
 
-bool SameFullPath(const std::wstring& a, const std::wstring& b) {
-    auto full = [](const std::wstring& path) {
-        const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-        if (length == 0) return path;
-        std::wstring result(length, L'\0');
-        result.resize(GetFullPathNameW(path.c_str(), length, result.data(), nullptr));
-        return result;
-    };
-    const std::wstring fa = full(a), fb = full(b);
-    return CompareStringOrdinal(fa.c_str(), static_cast<int>(fa.size()), fb.c_str(), static_cast<int>(fb.size()),
-                                TRUE) == CSTR_EQUAL;
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::wstring result(length, L'\0');
+    result.resize(GetFullPathNameW(path.c_str(), length, result.data(), nullptr));
+    return result;
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// A folder's identity: its volume and file index, or nothing where it cannot be opened.
+std::optional<std::pair<DWORD, std::uint64_t>> FolderIdentity(const std::wstring& folder) {
+    const UniqueHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
+    return std::make_pair(info.dwVolumeSerialNumber,
+                          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
+// Whether two paths name one place: alike as the file system compares names, or the same name
+// in one folder reached by two spellings (Wine names a Unix path by the drive it finds first,
+// which need not be the one the file was deleted under).
+bool SamePlace(const std::wstring& a, const std::wstring& b) {
+    const std::wstring fa = FullPath(a), fb = FullPath(b);
+    if (SameText(fa, fb)) return true;
+    const std::size_t sa = fa.find_last_of(L'\\'), sb = fb.find_last_of(L'\\');
+    if (sa == std::wstring::npos || sb == std::wstring::npos || !SameText(fa.substr(sa + 1), fb.substr(sb + 1)))
+        return false;
+    const auto ia = FolderIdentity(fa.substr(0, sa + 1)), ib = FolderIdentity(fb.substr(0, sb + 1));
+    return ia && ib && *ia == *ib;
 }
 
 // The shell's Recycle Bin folder, opened for one question.
@@ -98,18 +124,8 @@ public:
         item.originalPath = OriginalPath(child);
         ReadDeletionTime(child, item);
         ReadSize(child, item);
-        item.itemId = Description(child, item);
+        item.description = Description(child, item);
         return item;
-    }
-
-    // How many items the bin lists now that the shell describes as `itemId`.
-    int Count(const std::string& itemId) const {
-        int count = 0;
-        ForEach([&](PCUITEMID_CHILD child) {
-            count += Read(child).itemId == itemId;
-            return true;
-        });
-        return count;
     }
 
     IShellFolder2* Get() const { return folder_.Get(); }
@@ -235,10 +251,12 @@ private:
     ComPtr<IShellFolder2> folder_;
 };
 
-// What stands under `path` now, as far as a restore is concerned.
-RestoreResult LookBefore(const std::wstring& path) {
+// Why nothing may be restored onto `path` now; nothing where the name is free in a folder that
+// answers.
+std::optional<RestoreResult> Refusal(const std::wstring& path) {
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return RestoreResult::kNameTaken;
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? RestoreResult::kRestored : RestoreResult::kUnreachable;
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return RestoreResult::kUnreachable;
+    return std::nullopt;
 }
 
 bool StandsWithSize(const std::wstring& path, std::uint64_t size) {
@@ -249,9 +267,9 @@ bool StandsWithSize(const std::wstring& path, std::uint64_t size) {
 }
 
 // The offset of the item's restore command in `menu`: the command whose verb is "undelete"
-// (Windows), or, where no command names a verb (Wine), Wine's restore command as the menu's
-// first entry. Nothing when neither is found: no other command is ever guessed at, since the
-// menu's other one deletes for good.
+// (Windows), or, where no command names a verb (Wine 8 answers none), Wine's restore command,
+// known by its offset as the first of the two its menu holds. Nothing when neither is found:
+// no command is guessed at, since Wine's other one erases the item for good.
 std::optional<UINT> RestoreOffset(IContextMenu* commands, HMENU menu) {
     const int count = GetMenuItemCount(menu);
     bool anyVerb = false;
@@ -265,7 +283,9 @@ std::optional<UINT> RestoreOffset(IContextMenu* commands, HMENU menu) {
         anyVerb = true;
         if (CompareStringOrdinal(verb, -1, L"undelete", -1, TRUE) == CSTR_EQUAL) return id - kFirstCommand;
     }
-    if (!anyVerb && count > 0 && GetMenuItemID(menu, 0) == kFirstCommand + kWineRestoreOffset) return kWineRestoreOffset;
+    if (!anyVerb && count == 2 && GetMenuItemID(menu, 0) == kFirstCommand + kWineRestoreOffset &&
+        GetMenuItemID(menu, 1) == kFirstCommand + kWineEraseOffset)
+        return kWineRestoreOffset;
     return std::nullopt;
 }
 
@@ -310,7 +330,7 @@ std::vector<RecycledItem> RecycleBin::ItemsDeletedFrom(const std::string& origin
     const std::wstring wanted = Wide(originalPath);
     bin.ForEach([&](PCUITEMID_CHILD child) {
         RecycledItem item = bin.Read(child);
-        if (!item.originalPath.empty() && SameFullPath(Wide(item.originalPath), wanted)) found.push_back(std::move(item));
+        if (!item.originalPath.empty() && SamePlace(Wide(item.originalPath), wanted)) found.push_back(std::move(item));
         return true;
     });
     return found;
@@ -324,7 +344,7 @@ RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expect
     CoTaskMem<ITEMIDLIST> child;
     bin.ForEach([&](PCUITEMID_CHILD candidate) {
         RecycledItem read = bin.Read(candidate);
-        if (read.itemId != item.itemId) return true;
+        if (read.description != item.description) return true;
         if (++alike == 1) {
             now = std::move(read);
             *child.Out() = ILClone(candidate);
@@ -336,11 +356,11 @@ RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expect
         return RestoreResult::kNotInRecycleBin;
 
     const std::wstring path = Wide(now->originalPath);
-    const RestoreResult before = LookBefore(path);
-    if (before != RestoreResult::kRestored) return before;
+    if (const auto refusal = Refusal(path)) return *refusal;
 
     if (!InvokeRestore(owner_, bin.Get(), child.Get())) return RestoreResult::kFailed;
-
-    if (BinFolder(owner_).Count(item.itemId) != 0) return RestoreResult::kFailed;
+    // The name was free a moment ago: a file of the expected size there now is the one brought
+    // back. Asking the bin again would cost a listing of every item (Wine reads each one's
+    // record in the trash).
     return StandsWithSize(path, expectedSize) ? RestoreResult::kRestored : RestoreResult::kFailed;
 }

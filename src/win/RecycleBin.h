@@ -10,6 +10,9 @@
 //   size in whole kilobytes. Both systems answer those, so they stand in where the properties are
 //   missing, and an item says how much they leave open: a deletion time is a span, a size may be
 //   a range. Under Wine the trash itself keeps the time to the second.
+// - The original name is Explorer's name of the item, which on Windows may hide a known
+//   extension: the item's parsing name (the bin's own file, of the same extension) gives it back.
+//   Under Wine both are the original name.
 // - Restoring is the item's own command on both. Under Wine it is a plain move onto the original
 //   path that answers success whether the move worked or not, and asks the user before it would
 //   overwrite (then fails anyway). Restore therefore looks before and after and never takes the
@@ -26,7 +29,8 @@ struct RecycledItem {
     std::string originalPath;
     // The deletion time as FILETIME ticks (100 ns, UTC): the deletion happened at a moment in
     // [deletedAt, deletedAt + deletedWithin]. deletedWithin is 0 where the shell gives the
-    // moment itself, a minute less a tick where it gives only the column's text.
+    // moment itself, a minute less a tick where it gives only the column's text. Both are 0
+    // where the shell tells no time it can read: then no batch's time holds the item.
     std::uint64_t deletedAt = 0;
     std::uint64_t deletedWithin = 0;
     // The size in bytes: exact where sizeExact, else the largest size the column's text
@@ -38,7 +42,7 @@ struct RecycledItem {
     // the item by it again, so it must come from ItemsDeletedFrom. Two items the shell describes
     // alike (Wine: deleted from one path within one minute, with sizes of the same kilobytes)
     // share it, and neither is restored.
-    std::string itemId;
+    std::string description;
 
     // Whether the item may have been deleted at some moment in [from, to] (FILETIME ticks).
     bool MayBeDeletedWithin(std::uint64_t from, std::uint64_t to) const;
@@ -47,14 +51,14 @@ struct RecycledItem {
 };
 
 enum class RestoreResult {
-    kRestored,         // the item left the Recycle Bin and a file of the expected size stands
-                       // under its original path
+    kRestored,         // a file of the expected size stands under the original path, which
+                       // was free just before the shell was asked
     kNotInRecycleBin,  // the Recycle Bin no longer holds the item, or not with that size
     kAmbiguous,        // the Recycle Bin holds other items described alike: nothing was done
     kNameTaken,        // something stands under the original path: nothing was done
     kUnreachable,      // the original path's folder or volume does not answer: nothing was done
-    kFailed,           // the shell was asked and the file is not back as expected; the item may
-                       // still be in the Recycle Bin
+    kFailed,           // the item's restore command was not found, or the file is not back
+                       // as expected after it; the item may still be in the Recycle Bin
 };
 
 // The Recycle Bin folder of the shell; COM must be initialised on the calling thread.
@@ -64,16 +68,18 @@ public:
     RecycleBin(const RecycleBin&) = delete;
     RecycleBin& operator=(const RecycleBin&) = delete;
 
-    // Every item the Recycle Bin holds now whose original path is `originalPath` (compared as
-    // the file system compares names: case-insensitively, after GetFullPathName), in the order
-    // the shell lists them. Empty where there is none or the bin cannot be read.
+    // Every item the Recycle Bin holds now whose original path is `originalPath`, in the order
+    // the shell lists them: spelt alike as the file system compares names (after
+    // GetFullPathName), or the same name in the same folder reached by another spelling (the
+    // folder's volume and file index). Empty where there is none or the bin cannot be read.
+    // Each call lists the whole bin once (under Wine 0.1 to 0.2 ms an item: it reads each
+    // one's record in the trash).
     std::vector<RecycledItem> ItemsDeletedFrom(const std::string& originalPath) const;
 
     // Brings `item` back to its original path through its "Restore" command, only if the item
     // is still in the bin, alone in being described so, may have `expectedSize` bytes and that
-    // path is free just before;
-    // afterwards the item must have left the bin and the file must stand there with exactly
-    // `expectedSize` bytes.
+    // path is free just before; afterwards a file must stand there with exactly `expectedSize`
+    // bytes. Each call lists the whole bin once, to find the item as it is now.
     RestoreResult Restore(const RecycledItem& item, std::uint64_t expectedSize) const;
 
 private:

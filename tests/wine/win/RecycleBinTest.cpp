@@ -62,6 +62,9 @@ protected:
 };
 
 TEST_F(RecycleBinTest, AFileSentThereIsFoundByItsPathAndComesBackWithItsBytes) {
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    EXPECT_NE(zone.Bias, 0) << "local time is UTC here: the shell's local deletion time is not put to the test";
     const std::string path = dir + "\\report 報告.txt";
     const std::string bytes(1500, 'r');
     wt::DialogAnswerer answerer(0, IDNO);
@@ -89,6 +92,27 @@ TEST_F(RecycleBinTest, AFileSentThereIsFoundByItsPathAndComesBackWithItsBytes) {
     EXPECT_TRUE(bin.ItemsDeletedFrom(path).empty());
     EXPECT_EQ(wt::TrashedNames(), std::vector<std::string>{"report.doc"});
     EXPECT_TRUE(answerer.Seen().empty()) << "the shell asked: " << answerer.Seen().front().text;
+}
+
+TEST_F(RecycleBinTest, AFileDeletedUnderOneSpellingOfItsFolderIsFoundUnderAnother) {
+    // Drive C: is the prefix's drive_c, which drive Z: reaches too.
+    const std::string name = "RecycleBinTest-spellings";
+    const std::string viaZ = wt::SandboxDir() + "\\prefix\\drive_c\\" + name;
+    const std::string viaC = "C:\\" + name;
+    wt::MakeDirectory(viaZ);
+    ASSERT_TRUE(wt::IsDirectory(viaC));
+    Recycle(viaZ + "\\file.txt", "spelt twice");
+
+    for (const std::string& spelling : {viaZ, viaC}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(bin.ItemsDeletedFrom(spelling + "\\file.txt").size(), 1u);
+        EXPECT_TRUE(bin.ItemsDeletedFrom(spelling + "\\other.txt").empty());
+    }
+    const RecycledItem item = OnlyItemFrom(viaC + "\\file.txt");
+    EXPECT_EQ(bin.Restore(item, 11), RestoreResult::kRestored);
+    EXPECT_EQ(ReadBytes(viaZ + "\\file.txt"), "spelt twice");
+    DeleteFileW(W(viaZ + "\\file.txt").c_str());
+    RemoveDirectoryW(W(viaZ).c_str());
 }
 
 TEST_F(RecycleBinTest, ARestoreOntoATakenNameIsRefusedAndChangesNothing) {
@@ -137,7 +161,7 @@ TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBac
     if (items[0].deletedAt > items[1].deletedAt) std::swap(items[0], items[1]);
     const RecycledItem& first = items[0];
     const RecycledItem& second = items[1];
-    EXPECT_NE(first.itemId, second.itemId);
+    EXPECT_NE(first.description, second.description);
     EXPECT_LT(first.deletedAt + first.deletedWithin, second.deletedAt) << "the deletion times overlap";
     EXPECT_TRUE(first.MayBeDeletedWithin(firstFrom, firstTo));
     EXPECT_FALSE(first.MayBeDeletedWithin(from, to));
@@ -148,25 +172,64 @@ TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBac
     EXPECT_EQ(ReadBytes(path), "first");
     const std::vector<RecycledItem> left = bin.ItemsDeletedFrom(path);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left.front().itemId, second.itemId);
+    EXPECT_EQ(left.front().description, second.description);
     // The other one now meets a taken name.
     EXPECT_EQ(bin.Restore(second, 14), RestoreResult::kNameTaken);
     EXPECT_EQ(ReadBytes(path), "first");
 }
 
-TEST_F(RecycleBinTest, AnItemWhoseTrashFileWentBehindTheShellsBackIsNotRestored) {
-    // Wine keeps an item as its file and its description; either alone is no item.
-    for (const char* removed : {"\\files\\gone.txt", "\\info\\gone.txt.trashinfo"}) {
-        SCOPED_TRACE(removed);
+TEST_F(RecycleBinTest, TwoItemsTheShellDescribesAlikeAreNeitherRestored) {
+    // Under Wine: deleted from one path within one minute, both under a kilobyte.
+    const std::string path = dir + "\\alike.txt";
+    for (int attempt = 0; attempt < 3; ++attempt) {
         wt::EmptyTrash();
-        const std::string path = dir + "\\gone.txt";
+        SYSTEMTIME before, after;
+        GetLocalTime(&before);
+        Recycle(path, "one");
+        Recycle(path, "two");
+        GetLocalTime(&after);
+        if (before.wMinute == after.wMinute) break;
+    }
+    const std::vector<RecycledItem> items = bin.ItemsDeletedFrom(path);
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items[0].description, items[1].description) << "the shell tells them apart: no case to refuse";
+    EXPECT_EQ(bin.Restore(items[0], 3), RestoreResult::kAmbiguous);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 2u);
+}
+
+TEST_F(RecycleBinTest, AnItemWhoseTrashFileOrPlaceWentBehindTheShellsBackIsNotRestored) {
+    // Wine keeps an item as its file and its record (.trashinfo); either alone is no item.
+    // Where the folder it came from is gone, Wine's restore fails and still answers success.
+    struct Case {
+        const char* removed;  // under the trash, or the test's folder
+        RestoreResult result;
+        bool stillListed;
+    };
+    const std::vector<Case> cases = {
+        {"\\files\\gone.txt", RestoreResult::kNotInRecycleBin, false},
+        {"\\info\\gone.txt.trashinfo", RestoreResult::kNotInRecycleBin, false},
+        {"the folder", RestoreResult::kUnreachable, true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        wt::EmptyTrash();
+        const std::string folder = dir + "\\sub" + std::to_string(++round);
+        const std::string path = folder + "\\gone.txt";
+        wt::MakeDirectory(folder);
         Recycle(path, "gone");
         const RecycledItem item = OnlyItemFrom(path);
-        ASSERT_TRUE(DeleteFileW(W(wt::SandboxDir() + kTrash + removed).c_str()));
+        if (c.stillListed) {
+            ASSERT_TRUE(RemoveDirectoryW(W(folder).c_str()));
+        } else {
+            ASSERT_TRUE(DeleteFileW(W(wt::SandboxDir() + kTrash + c.removed).c_str()));
+        }
 
-        EXPECT_TRUE(bin.ItemsDeletedFrom(path).empty());
-        EXPECT_EQ(bin.Restore(item, 4), RestoreResult::kNotInRecycleBin);
+        EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), c.stillListed ? 1u : 0u);
+        EXPECT_EQ(bin.Restore(item, 4), c.result);
         EXPECT_FALSE(Exists(path));
+        EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), c.stillListed ? 1u : 0u);
     }
 }
 
@@ -200,6 +263,27 @@ TEST_F(RecycleBinTest, AFileTheBinRefusesIsNotDeletedForGoodWithoutAQuestion) {
     EXPECT_FALSE(recycled);
     EXPECT_EQ(ReadBytes(path), "kept");
     EXPECT_EQ(seen.size(), 1u) << "the shell asks before it deletes for good";
+}
+
+TEST_F(RecycleBinTest, WhereThereIsNoBinAFileIsLeftWithoutAQuestion) {
+    // Wine makes a missing trash folder when a process first needs it: only one it cannot make
+    // leaves it without a bin. This test's process has not needed it yet (each test runs alone).
+    const std::string trash = wt::SandboxDir() + kTrash;
+    ASSERT_TRUE(MoveFileW(W(trash).c_str(), W(trash + ".aside").c_str()));
+    struct PutBack {
+        std::string trash;
+        ~PutBack() {
+            DeleteFileW(W(trash).c_str());
+            MoveFileW(W(trash + ".aside").c_str(), W(trash).c_str());
+        }
+    } putBack{trash};
+    WriteBytes(trash, "a file where the trash folder would be");
+    const std::string path = dir + "\\kept.txt";
+    WriteBytes(path, "kept");
+    wt::DialogAnswerer answerer(0, IDNO);
+    EXPECT_FALSE(RecycleQuietly(nullptr, path));
+    EXPECT_EQ(ReadBytes(path), "kept");
+    EXPECT_TRUE(answerer.Seen().empty()) << "the shell asked: " << answerer.Seen().front().text;
 }
 
 }  // namespace
