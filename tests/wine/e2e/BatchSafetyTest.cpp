@@ -395,7 +395,9 @@ TEST_F(BatchSafety, SettingsMoveToTheUserWhereTheProgramsFolderCannotBeWritten) 
     wchar_t appData[MAX_PATH] = L"";
     ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
     const std::string userCopy = wt::U8(appData) + "\\Tailswap\\Tailswap.INI";
+    const std::string userJournal = wt::U8(appData) + "\\Tailswap\\Tailswap.UNDO";
     DeleteFileW(W(userCopy).c_str());
+    DeleteFileW(W(userJournal).c_str());
     const std::string store = dir + "\\store", program = dir + "\\program", files = dir + "\\files";
     wt::MakeDirectory(store);
     wt::MakeDirectory(program);
@@ -423,6 +425,9 @@ TEST_F(BatchSafety, SettingsMoveToTheUserWhereTheProgramsFolderCannotBeWritten) 
     EXPECT_TRUE(SkipBoxes(first).empty()) << SkipBoxes(first)[0].text;
     EXPECT_EQ(wt::IniValue(userCopy, "Option", "MaskType"), "2");
     EXPECT_EQ(wt::IniValue(userCopy, "Option", "MaskName2"), "Old");
+    // The batch is kept for its undo where the settings go.
+    EXPECT_NE(ReadBytes(userJournal).find(files + "\\a.txt"), std::string::npos);
+    EXPECT_FALSE(Exists(store + "\\Tailswap.UNDO"));
 
     // Beside the program the first slot is chosen now; the user's copy still says the second.
     WriteBytes(store + "\\Tailswap.INI", "[Option]\r\nMaskType=1\r\nMaskName2=Old\r\n");
@@ -432,6 +437,7 @@ TEST_F(BatchSafety, SettingsMoveToTheUserWhereTheProgramsFolderCannotBeWritten) 
     EXPECT_FALSE(Exists(files + "\\b.Bak"));
     EXPECT_TRUE(SkipBoxes(second).empty());
     EXPECT_EQ(ReadBytes(store + "\\Tailswap.INI"), "[Option]\r\nMaskType=1\r\nMaskName2=Old\r\n");
+    EXPECT_NE(ReadBytes(userJournal).find(files + "\\b.txt"), std::string::npos) << "the next batch replaces it";
     DeleteFileW(W(userCopy).c_str());
 
     // A program in a folder that can be written keeps its settings beside itself.
@@ -439,6 +445,8 @@ TEST_F(BatchSafety, SettingsMoveToTheUserWhereTheProgramsFolderCannotBeWritten) 
     Run({files + "\\c.txt"});
     EXPECT_EQ(wt::IniValue(ini, "Option", "MaskName1"), "Bak");
     EXPECT_FALSE(Exists(userCopy));
+    EXPECT_NE(ReadBytes(dir + "\\Tailswap.UNDO").find(files + "\\c.txt"), std::string::npos);
+    EXPECT_FALSE(Exists(userJournal)) << "an older batch's journal left in the user's folder";
 }
 
 }  // namespace
