@@ -28,9 +28,9 @@ TMain::TMain() : engine_(*this, *this, files_) {}
 void TMain::Create() {
     FindSettings();
     ChooseLanguage(SettingsPath());
-    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP);
-    CreateControls();
     CreateMenu();
+    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP, &MainMenu1);
+    CreateControls();
     FormCreate();
     AcceptHandOvers(Handle());
     // A timer's message comes only once no window of the thread has anything left to paint, and
@@ -95,7 +95,6 @@ void TMain::CreateMenu() {
     Copy_chg.OnClick = [this] { Copy_chgClick(); };
     DeskTop_set.OnClick = [this] { DeskTop_setClick(); };
     SendTo_set.OnClick = [this] { SendTo_setClick(); };
-    SetMenu(MainMenu1);
 }
 
 void TMain::FormCreate() {

@@ -47,8 +47,7 @@ void TMain::FindSettings() {
 
 void TMain::LoadSettings() {
     const IniFile ini(settingsPath_);
-    SetLeft(ini.ReadInteger("Main", "Left", 10));
-    SetTop(ini.ReadInteger("Main", "Top", 10));
+    MoveTo(ini.ReadInteger("Main", "Left", 10), ini.ReadInteger("Main", "Top", 10));
     KeepOnScreen();
     MaskType = ini.ReadInteger("Option", "MaskType", 1);
     MaskName1 = ini.ReadString("Option", "MaskName1", "Bak");
