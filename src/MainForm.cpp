@@ -15,9 +15,9 @@ namespace L = MainFormLayout;
 TMain::TMain(SettingsLocation settings) : engine_(*this, *this, files_), settings_(std::move(settings)) {}
 
 void TMain::Create() {
-    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP);
-    CreateControls();
     CreateMenu();
+    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP, &MainMenu1);
+    CreateControls();
     FormCreate();
     // A timer's message comes only once no window of the thread has anything left to paint, and
     // the wait for it lets the painted window reach the screen.
@@ -85,7 +85,6 @@ void TMain::CreateMenu() {
     DeskTop_set.OnClick = [this] { DeskTop_setClick(); };
     SendTo_set.OnClick = [this] { SendTo_setClick(); };
     Undo_last.OnClick = [this] { Undo_lastClick(); };
-    SetMenu(MainMenu1);
 }
 
 void TMain::FormCreate() {

@@ -34,8 +34,7 @@ std::vector<std::string> TMain::JournalPaths() const {
 
 void TMain::LoadSettings() {
     const IniFile ini(settings_.readFrom);
-    SetLeft(ini.ReadInteger("Main", "Left", 10));
-    SetTop(ini.ReadInteger("Main", "Top", 10));
+    MoveTo(ini.ReadInteger("Main", "Left", 10), ini.ReadInteger("Main", "Top", 10));
     KeepOnScreen();
     MaskType = ini.ReadInteger("Option", "MaskType", 1);
     MaskName1 = ini.ReadString("Option", "MaskName1", "Bak");

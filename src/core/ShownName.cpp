@@ -1,6 +1,6 @@
 #include "ShownName.h"
 
-#include <cstdio>
+#include "Hex.h"
 
 namespace {
 
@@ -21,9 +21,7 @@ std::string ShownName(const std::string& name) {
     std::string shown;
     for (std::size_t p = 0; p < name.size();) {
         if (const char32_t c = BidiControlAt(name, p)) {
-            char spelled[16];
-            std::snprintf(spelled, sizeof(spelled), "<U+%04X>", static_cast<unsigned>(c));
-            shown += spelled;
+            shown += "<U+" + Hex(c, 4, true) + ">";
             p += c == 0x061C ? 2 : 3;
         } else {
             shown += name[p++];

@@ -42,23 +42,26 @@ Form::~Form() {
 }
 
 void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font,
-                      HWND owner, int iconId) {
+                      HWND owner, int iconId, MainMenu* menu) {
     HINSTANCE instance = TheApp().InstanceHandle();
     RegisterFormClass(instance, &Form::WindowProc);
     fontSpec_ = font;
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
     hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            clientWidth, clientHeight, owner, nullptr, instance, this);
+                            clientWidth, clientHeight, owner, menu ? menu->Handle() : nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
+    if (menu) menu->attached_ = true;
     if (iconId) SetIcon(instance, iconId);
     TheApp().SetMainForm(*this);
     // A window knows its monitor, and so its DPI, only once it exists.
     dpi_ = Dpi::OfWindow(hwnd_);
     font_ = Font(FontSpec{fontSpec_.face, Dpi::Scale(fontSpec_.pixelHeight, dpi_), fontSpec_.charset});
     RECT r{0, 0, Dpi::Scale(clientWidth_, dpi_), Dpi::Scale(clientHeight_, dpi_)};
-    Dpi::AdjustWindowRect(r, kStyle, false, kExStyle, dpi_);
+    Dpi::AdjustWindowRect(r, kStyle, menu != nullptr, kExStyle, dpi_);
     SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar too long for one line wraps.
+    if (menu) FitClientArea();
 }
 
 // The icons are the module's shared ones (LR_SHARED): the system frees them, not the form.
@@ -69,12 +72,6 @@ void Form::SetIcon(HINSTANCE instance, int iconId) {
     };
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
-}
-
-void Form::SetMenu(MainMenu& menu) {
-    ::SetMenu(hwnd_, menu.Handle());
-    menu.attached_ = true;
-    FitClientArea();
 }
 
 // The menu bar's height depends on the font and on wrapping; size the frame around the
@@ -122,6 +119,7 @@ int Form::Top() const {
 
 void Form::SetLeft(int left) { SetWindowPos(hwnd_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
 void Form::SetTop(int top) { SetWindowPos(hwnd_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
+void Form::MoveTo(int left, int top) { SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
 
 void Form::KeepOnScreen() {
     RECT r;

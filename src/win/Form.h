@@ -31,6 +31,7 @@ public:
     int Top() const;
     void SetLeft(int left);
     void SetTop(int top);
+    void MoveTo(int left, int top);
     // Where no part of the window is on any monitor (a saved position on a monitor since removed,
     // or written by hand), moves it onto the nearest monitor's work area; a visible position is
     // kept exactly.
@@ -59,10 +60,10 @@ public:
 
 protected:
     // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
-    // `iconId`: the icon resource shown in the caption and the task bar; 0 for none.
+    // `iconId`: the icon resource shown in the caption and the task bar; 0 for none. `menu`: the
+    // menu bar, built before, which the window is made with (sized once, with the bar).
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner,
-                    int iconId);
-    void SetMenu(MainMenu& menu);
+                    int iconId, MainMenu* menu = nullptr);
     // The keys of a dialog: Enter presses `enter` (a focused push button itself), Esc presses
     // `escape`; either only while it is enabled, as a click needs.
     void SetDialogKeys(Control& enter, Control& escape);

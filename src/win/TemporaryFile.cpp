@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "Hex.h"
 
 namespace {
 
@@ -36,9 +37,8 @@ bool TemporaryFile::Take(const std::wstring& folder, const std::function<bool(co
     // The process's number tells two running copies of the program apart; an existing file of
     // a name is never touched, the next name is tried.
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        wchar_t name[32];
-        std::swprintf(name, sizeof name / sizeof *name, L"~ts%04lx%04x.tmp", GetCurrentProcessId() & 0xFFFF, attempt);
-        const std::wstring path = folder + name;
+        const std::string name = "~ts" + Hex(GetCurrentProcessId() & 0xFFFF, 4) + Hex(attempt, 4) + ".tmp";
+        const std::wstring path = folder + std::wstring(name.begin(), name.end());
         if (make(path)) {
             path_ = path;
             return true;

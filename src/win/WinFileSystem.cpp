@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "Form.h"
 #include "Handles.h"
+#include "Hex.h"
 #include "LongPath.h"
 #include "Shell.h"
 #include "TemporaryFile.h"
@@ -98,18 +98,14 @@ std::string WinFileSystem::Identity(HANDLE file, const std::wstring& path) {
         bool any = false;
         for (BYTE b : id.FileId.Identifier) any = any || b != 0;
         if (!any || id.VolumeSerialNumber == 0) return std::string();
-        char text[64];
-        int n = std::snprintf(text, sizeof text, "%016llx:", static_cast<unsigned long long>(id.VolumeSerialNumber));
-        for (BYTE b : id.FileId.Identifier) n += std::snprintf(text + n, sizeof text - n, "%02x", b);
+        std::string text = Hex(id.VolumeSerialNumber, 16) + ":";
+        for (BYTE b : id.FileId.Identifier) text += Hex(b, 2);
         return text;
     }
     FILE_INTERNAL_INFORMATION index{};
     IO_STATUS_BLOCK io{};
     if (NtQueryInformationFile(file, &io, &index, sizeof index, FileInternalInformation) < 0) return std::string();
-    char text[32];
-    std::snprintf(text, sizeof text, "%08lx:%016llx", volume->second.serial,
-                  static_cast<unsigned long long>(index.IndexNumber.QuadPart));
-    return text;
+    return Hex(volume->second.serial, 8) + ":" + Hex(static_cast<unsigned long long>(index.IndexNumber.QuadPart), 16);
 }
 
 FileFacts WinFileSystem::Inspect(const std::string& path) {

@@ -446,7 +446,8 @@ TEST_F(HandOver, TwoThousandFiveHundredRelativeNamesFromALongFolderNameAreHanded
     EXPECT_NE(told[0].text.find("2517 個のファイルのうち 7 個を変換しました"), std::string::npos) << told[0].text;
     EXPECT_NE(told[0].text.find(folder + "\\f0002.t"), std::string::npos) << "named as the later start meant it";
     for (int n = 1; n <= 2517; ++n) {
-        if (isFile(n)) EXPECT_EQ(ReadBytes(folder + "\\" + names[n - 1] + ".Bak"), std::to_string(n)) << names[n - 1];
+        if (!isFile(n)) continue;
+        EXPECT_EQ(ReadBytes(folder + "\\" + names[n - 1] + ".Bak"), std::to_string(n)) << names[n - 1];
     }
     EXPECT_TRUE(running.Running());
 }
