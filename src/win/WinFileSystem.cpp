@@ -220,7 +220,7 @@ std::optional<CopyOutcome> WinFileSystem::PlaceOnFreeName(TemporaryFile& tempora
     // Moved without leave to replace anything: the one look-up the move needs anyway tells
     // whether the name still is free.
     const std::wstring destination = ForCall(to);
-    if (!temporary.Commit(NtPath(destination), false)) {
+    if (!temporary.Commit(NtPath(destination))) {
         const DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::nullopt;
         return Failure(error);
@@ -250,7 +250,7 @@ CopyOutcome WinFileSystem::ReplaceStanding(TemporaryFile& temporary, const std::
         result.olderTargetRecycled = true;
     }
     // Taken without leave to replace: a file come under the name meanwhile was never judged.
-    if (!temporary.Commit(NtPath(destination), false)) return Failure(GetLastError());
+    if (!temporary.Commit(NtPath(destination))) return Failure(GetLastError());
     // As an inspection finds the copy: the name may have reached the older file through a link.
     result.made = Inspect(target);
     return CopyOutcome::kCopied;
