@@ -18,13 +18,13 @@ bool MarkForDeletion(HANDLE file, bool mark) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-// Gives the open `file` the name `ntPath`: through the handle the copy is already known by,
-// where MoveFileExW would open it once more by its name.
-bool Rename(HANDLE file, const std::wstring& ntPath, bool replace) {
+// Gives the open `file` the name `ntPath`, replacing nothing: through the handle the copy is
+// already known by, where MoveFileExW would open it once more by its name.
+bool Rename(HANDLE file, const std::wstring& ntPath) {
     const std::size_t bytes = ntPath.size() * sizeof(wchar_t);
     std::vector<char> buffer(offsetof(FILE_RENAME_INFO, FileName) + bytes + sizeof(wchar_t), 0);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = replace ? TRUE : FALSE;
+    rename->ReplaceIfExists = FALSE;
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(bytes);
     std::copy(ntPath.begin(), ntPath.end(), rename->FileName);
@@ -103,10 +103,10 @@ bool TemporaryFile::CopyFrom(HANDLE source) {
     return true;
 }
 
-bool TemporaryFile::Commit(const std::wstring& ntPath, bool replace) {
+bool TemporaryFile::Commit(const std::wstring& ntPath) {
     // A file still marked would be deleted under its new name when the handle closes.
     if (!MarkForDeletion(file_.Get(), false)) return false;
-    if (!Rename(file_.Get(), ntPath, replace)) {
+    if (!Rename(file_.Get(), ntPath)) {
         const DWORD error = GetLastError();
         MarkForDeletion(file_.Get(), true);
         SetLastError(error);

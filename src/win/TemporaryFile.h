@@ -8,7 +8,8 @@
 // A file under a fresh name in a folder that is removed again unless it is committed. From its
 // making to its commit it is marked for deletion on its open handle, so that the system removes
 // it when the handle closes: after a failed copy, and also where the process is ended midway
-// (killed, crashed), which no code of ours would outlive.
+// (killed, crashed), which no code of ours would outlive. Made by Link, it is instead a second
+// name of an existing file, removed again unless it is moved or given up.
 class TemporaryFile {
 public:
     TemporaryFile() = default;
@@ -30,10 +31,10 @@ public:
     bool MoveTo(const std::wstring& path);
     // Fills the file with `source`'s bytes and last-write time; false with the system's error.
     bool CopyFrom(HANDLE source);
-    // Unmarks the file and gives it the NT path `ntPath`, replacing a file there only where
-    // `replace`; from then on it is no longer temporary, and its handle stays open until Remove.
-    // False with the system's error, the file then marked again.
-    bool Commit(const std::wstring& ntPath, bool replace);
+    // Unmarks the file and gives it the NT path `ntPath`, replacing nothing; from then on it is
+    // no longer temporary, and its handle stays open until Remove. False with the system's error
+    // (ERROR_ALREADY_EXISTS where the name is taken), the file then marked again.
+    bool Commit(const std::wstring& ntPath);
     // Gives the file up as it stands, no longer temporary; its path.
     std::wstring Release();
     // Closes the file and removes it unless it was committed; false where it still stands (a

@@ -216,7 +216,7 @@ std::optional<CopyOutcome> WinFileSystem::PlaceOnFreeName(TemporaryFile& tempora
     // Moved without leave to replace anything: the one look-up the move needs anyway tells
     // whether the name still is free.
     const std::wstring destination = ForCall(to);
-    if (!temporary.Commit(NtPath(destination), false)) {
+    if (!temporary.Commit(NtPath(destination))) {
         const DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::nullopt;
         return Failure(error);
@@ -246,7 +246,7 @@ CopyOutcome WinFileSystem::ReplaceStanding(TemporaryFile& temporary, const std::
         result.olderTargetRecycled = true;
     }
     // Taken without leave to replace: a file come under the name meanwhile was never judged.
-    if (!temporary.Commit(NtPath(destination), false)) return ReplaceFailure(GetLastError(), destination);
+    if (!temporary.Commit(NtPath(destination))) return Failure(GetLastError());
     // As an inspection finds the copy: the name may have reached the older file through a link.
     result.made = Inspect(target);
     return CopyOutcome::kCopied;
@@ -282,18 +282,6 @@ CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& lef
     }
     if (!keeper.Remove()) left = Utf8(keeper.Path());
     return outcome;
-}
-
-CopyOutcome WinFileSystem::ReplaceFailure(DWORD error, const std::wstring& destination) {
-    // A target held open without leave to delete it refuses the replacement as access denied;
-    // asking to delete it tells that apart from a refusal of the folder.
-    if (error == ERROR_ACCESS_DENIED) {
-        const UniqueHandle held(CreateFileW(destination.c_str(), DELETE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!held) error = GetLastError();
-    }
-    return Failure(error);
 }
 
 std::vector<std::string> WinFileSystem::Recycle(const std::vector<std::string>& paths) {

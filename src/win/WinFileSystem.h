@@ -42,7 +42,6 @@ private:
     // (kCopied), or leaves it as it was (kOlderTargetKept, kInUse); `left` names a second name of
     // it that stays (it could not be removed, or the file could not have its own name back).
     CopyOutcome RecycleOlder(const std::wstring& to, std::string& left);
-    static CopyOutcome ReplaceFailure(DWORD error, const std::wstring& destination);
     // Volume and file id of the open `file` (`path` names it); empty where the system cannot
     // tell.
     std::string Identity(HANDLE file, const std::wstring& path);
