@@ -50,4 +50,5 @@
 #define IDS_SKIP_TEMPORARY_LEFT 238 /* %1 the temporary file left in the folder */
 #define IDS_SKIP_NOT_RECYCLED 239
 #define IDS_SKIP_TARGET_IS_SOURCE 240
-#define IDS_LAST_TEXT 240
+#define IDS_SKIP_EARLIER_COPY 241
+#define IDS_LAST_TEXT 241

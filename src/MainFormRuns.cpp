@@ -11,7 +11,7 @@ namespace L = MainFormLayout;
 
 namespace {
 
-static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kTargetIsSource) == IDS_SKIP_TARGET_IS_SOURCE,
+static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kEarlierCopy) == IDS_SKIP_EARLIER_COPY,
               "a text for every reason, in the engine's order");
 
 }  // namespace

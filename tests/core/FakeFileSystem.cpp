@@ -1,5 +1,8 @@
 #include "FakeFileSystem.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "FilePath.h"
 #include "Utf.h"
 
@@ -257,6 +260,9 @@ std::vector<std::string> FakeFileSystem::Recycle(const std::vector<std::string>&
 std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,
                           const std::vector<std::string>& named, const std::string& ext,
                           const std::set<std::string>& byTheTest) {
+    // What an earlier batch put in the trash is that batch's business.
+    const std::vector<FakeFileSystem::Trashed> batchTrash(
+        after.trash.begin() + static_cast<std::ptrdiff_t>(std::min(before.trash.size(), after.trash.size())), after.trash.end());
     std::set<std::string> namedKeys;
     std::multimap<std::string, std::string> spellings;  // key -> the named spellings of it
     std::map<std::string, std::set<std::string>> allowedAtTarget;  // target key -> bytes it may hold
@@ -281,8 +287,8 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
             continue;
         }
         bool trashed = false;
-        for (const FakeFileSystem::Trashed& t : after.trash) {
-            trashed = trashed || (FakeFileSystem::Key(t.path) == key && t.bytes == bytes);
+        for (const FakeFileSystem::Trashed& t : batchTrash) {
+            trashed = trashed || (before.Locate(t.path) == key && t.bytes == bytes);
         }
         if (!trashed) return was.spelling + ": named, neither in place nor in the trash";
         bool copied = false;
@@ -310,9 +316,18 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
             return entry.spelling + ": appeared, not a copy of a named file";
         }
     }
-    for (const FakeFileSystem::Trashed& t : after.trash) {
-        const std::string key = FakeFileSystem::Key(t.path);
+    for (const FakeFileSystem::Trashed& t : batchTrash) {
+        const std::string key = before.Locate(t.path);
         if (!namedKeys.count(key) && !byTheTest.count(key)) return t.path + ": in the trash, not named";
+    }
+    return std::string();
+}
+
+std::string BytesOnlyInTheTrash(const FakeFileSystem& files, const std::set<std::string>& alsoHeld) {
+    std::set<std::string> held = alsoHeld;
+    for (const auto& [key, entry] : files.entries) held.insert(files.nodes.at(entry.file).bytes);
+    for (const FakeFileSystem::Trashed& t : files.trash) {
+        if (!held.count(t.bytes)) return t.path + ": its bytes are in the trash only";
     }
     return std::string();
 }
