@@ -187,7 +187,8 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
     host_.ShowBusy(false);
-    if (!batch.skipped.empty()) host_.ReportSkips(batch.converted, named, batch.skipped);
+    lastConverted_ = batch.converted;
+    if (!batch.skipped.empty()) host_.ReportSkips(static_cast<int>(batch.converted.size()), named, batch.skipped);
 }
 
 std::vector<FileFacts> ConversionEngine::InspectNamed(Batch& batch, const std::vector<std::string>& paths) {
@@ -292,6 +293,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
         case CopyOutcome::kTargetReadOnly: return Skip(batch, path, SkipReason::kTargetReadOnly);
         case CopyOutcome::kInUse: return Skip(batch, path, SkipReason::kInUse);
         case CopyOutcome::kFailed: return Skip(batch, path, SkipReason::kCopyFailed);
+        case CopyOutcome::kOlderTargetKept: return Skip(batch, path, SkipReason::kOlderTargetKept);
     }
     // The copy is a new file: its identity is known only now, and it is what ties the copy to a
     // name that resolves elsewhere (a share's name for a local folder). A name that was taken may
@@ -300,7 +302,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     const std::string sourceId = IdentityKey(sourceKeys);
     for (std::string& key : SamenessKeys(result.judged)) batch.written[std::move(key)] = sourceId;
     for (std::string& key : SamenessKeys(result.made)) batch.written[std::move(key)] = sourceId;
-    ++batch.converted;
+    batch.converted.push_back({path, target, result.olderTargetRecycled});
     if (!batch.replaces) return;
     state_.DeleteList.push_back(path);
     batch.toldAt.push_back(batch.skipped.size());
@@ -311,12 +313,13 @@ void ConversionEngine::DeleteFiles(Batch& batch) {
     // Where the user answered No, the sources stay beside their copies as chosen, untold.
     const std::vector<std::string> stayed = files_.Recycle(state_.DeleteList);
     const std::set<std::string> left(stayed.begin(), stayed.end());
-    // From the last, so that each position still counts only the lines named before it.
+    // From the last, so that each position still counts only the lines named before it. In
+    // replace mode each source queued is the converted file of the same place.
     for (std::size_t n = state_.DeleteList.size(); n-- > 0;) {
         if (!left.count(state_.DeleteList[n])) continue;
         batch.skipped.insert(batch.skipped.begin() + static_cast<std::ptrdiff_t>(batch.toldAt[n]),
                              {state_.DeleteList[n], SkipReason::kNotRecycled});
-        --batch.converted;
+        batch.converted.erase(batch.converted.begin() + static_cast<std::ptrdiff_t>(n));
     }
     state_.DeleteList.clear();
 }

@@ -22,10 +22,18 @@ enum class SkipReason {
     kInUse,
     kCopyFailed,
     kTemporaryLeft,      // the copy failed, and its temporary file could not be removed
+    kOlderTargetKept,    // the file under the new name could not go to the Recycle Bin
     kNotRecycled,        // its copy was made, but the shell left it in place: both stay
     kTargetIsSource,     // the new name reaches the file itself (the extension it has, or one
                          // that Windows reads so: "txt." or "txt " for a.txt)
     kEarlierCopy,        // the new name is another file's copy, made by an earlier batch
+};
+
+// A file a batch converted.
+struct ConvertedFile {
+    std::string source, target;
+    // The file that stood under the target's name went to the Recycle Bin.
+    bool olderTargetRecycled = false;
 };
 
 struct SkippedFile {
@@ -61,8 +69,9 @@ struct Pacing {
 //
 // A batch never loses a file: every file it names stays in place, or its complete copy stands
 // beside it and it goes to the Recycle Bin; no other file changes, except an existing target,
-// which the copy replaces. Nor do the batches of one instance (its own, drops, hand-overs) lose
-// one between them: no copy replaces a copy that an earlier one made of another file.
+// which goes to the Recycle Bin just before the copy takes its name. Nor do the batches of one
+// instance (its own, drops, hand-overs) lose one between them: no copy replaces a copy that an
+// earlier one made of another file.
 class ConversionEngine {
 public:
     ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, Pacing pacing = {});
@@ -99,6 +108,9 @@ public:
     // No batch in progress and none waiting.
     bool Idle() const { return !running_ && pending_.empty(); }
 
+    // The files the last batch that ended converted, in the order they were named.
+    const std::vector<ConvertedFile>& LastConverted() const { return lastConverted_; }
+
     // Files that no copy may replace, whatever name a batch reaches them by: the program and
     // its settings files.
     void SetOwnFiles(std::vector<std::string> paths) { ownFiles_ = std::move(paths); }
@@ -132,7 +144,7 @@ private:
         bool namedUnknown = false;
         bool writtenUnknown = false;
         bool earlierUnknown;
-        int converted = 0;
+        std::vector<ConvertedFile> converted;
         std::vector<SkippedFile> skipped;
         // For each source queued for the Recycle Bin, where its line goes among `skipped` should
         // the shell leave it: the box tells the files in the order they were named.
@@ -168,4 +180,5 @@ private:
     EarlierCopies earlierCopies_;
     // One of them the file system could not identify.
     bool earlierUnknown_ = false;
+    std::vector<ConvertedFile> lastConverted_;
 };

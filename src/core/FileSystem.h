@@ -31,6 +31,7 @@ enum class CopyOutcome {
     kTargetReadOnly,
     kInUse,   // the source or the target is held open by another program
     kFailed,  // anything else: a full disk, a refusal, a folder in the way
+    kOlderTargetKept,  // the file under the target's name could not go to the Recycle Bin: it stays
 };
 
 // The file-system side of a run. Paths are UTF-8.
@@ -54,12 +55,18 @@ public:
         FileFacts judged;
         // On kCopied, what Inspect would tell of the copy under the target's name.
         FileFacts made;
-        // Otherwise, where the copy's temporary file could not be removed again: its path.
+        // Otherwise, where a file the copy made stays in the target's folder: its path. Its
+        // temporary copy that could not be removed again, or (rarer) the second name under which
+        // an older target stays where it could not have its own back.
         std::string temporaryLeft;
+        // The file that stood under the target's name was sent to the Recycle Bin.
+        bool olderTargetRecycled = false;
     };
-    // All or nothing: on kCopied `target` holds a complete copy of `source` (an existing target
-    // replaced in one step); otherwise no file was created and an existing target keeps its
-    // bytes.
+    // All or nothing: on kCopied `target` holds a complete copy of `source`, and an existing
+    // target went to the Recycle Bin just before the copy took its name; otherwise no file was
+    // created, and an existing target keeps its bytes under its name or, sent there before a
+    // failure, in the Recycle Bin. An existing target that cannot be sure to go to the Recycle
+    // Bin stays (kOlderTargetKept): it is never deleted for good.
     virtual CopyResult CopyReplacing(const std::string& source, const std::string& target,
                                      const TargetCheck& mayPlace) = 0;
     // One undoable shell deletion of all of `paths` (never empty); the shell asks the user.

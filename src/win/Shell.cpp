@@ -20,6 +20,25 @@ bool RecycleFiles(HWND owner, const std::vector<std::string>& paths) {
     return !op.fAnyOperationsAborted;
 }
 
+bool RecycleQuietly(HWND owner, const std::wstring& path) {
+    std::wstring list = path;
+    list.push_back(L'\0');  // the list ends in two
+    SHFILEOPSTRUCTW op{};
+    op.hwnd = owner;
+    op.wFunc = FO_DELETE;
+    op.pFrom = list.c_str();
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+bool HasRecycleBin(const std::wstring& path) {
+    wchar_t root[MAX_PATH + 1];
+    if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH + 1)) return false;
+    SHQUERYRBINFO info{};
+    info.cbSize = sizeof info;
+    return SUCCEEDED(SHQueryRecycleBinW(root, &info));
+}
+
 void ShellOpen(const std::string& address) {
     ShellExecuteW(nullptr, nullptr, Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

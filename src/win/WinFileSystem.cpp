@@ -185,13 +185,13 @@ FileSystem::CopyResult WinFileSystem::CopyReplacing(const std::string& source, c
     }
     if (result.outcome == CopyOutcome::kCopied) {
         const std::optional<CopyOutcome> placed = PlaceOnFreeName(temporary, to, judge, result.made);
-        result.outcome = placed ? *placed : ReplaceStanding(temporary, target, to, judge, result.made);
+        result.outcome = placed ? *placed : ReplaceStanding(temporary, target, to, judge, result);
     }
     // A failure is told only for a target that may be replaced at all.
     if (!judged && result.outcome != CopyOutcome::kCopied && !judge(Inspect(target))) {
         result.outcome = CopyOutcome::kRefused;
     }
-    if (!temporary.Remove()) result.temporaryLeft = Utf8(temporary.Path());
+    if (!temporary.Remove() && result.temporaryLeft.empty()) result.temporaryLeft = Utf8(temporary.Path());
     return result;
 }
 
@@ -220,7 +220,7 @@ std::optional<CopyOutcome> WinFileSystem::PlaceOnFreeName(TemporaryFile& tempora
     // Moved without leave to replace anything: the one look-up the move needs anyway tells
     // whether the name still is free.
     const std::wstring destination = ForCall(to);
-    if (!temporary.Commit(NtPath(destination), false)) {
+    if (!temporary.Commit(NtPath(destination))) {
         const DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::nullopt;
         return Failure(error);
@@ -233,7 +233,7 @@ std::optional<CopyOutcome> WinFileSystem::PlaceOnFreeName(TemporaryFile& tempora
 }
 
 CopyOutcome WinFileSystem::ReplaceStanding(TemporaryFile& temporary, const std::string& target, const std::wstring& to,
-                                           const TargetCheck& judge, FileFacts& made) {
+                                           const TargetCheck& judge, CopyResult& result) {
     // Taken, or refused as a free name, or not to be told from its folder: judged as it stands,
     // and only a target so judged is replaced.
     const FileFacts standing = Inspect(target);
@@ -244,24 +244,48 @@ CopyOutcome WinFileSystem::ReplaceStanding(TemporaryFile& temporary, const std::
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return CopyOutcome::kTargetReadOnly;
     }
-    // A name judged free is taken without leave to replace: a file come under it meanwhile was
-    // never judged.
-    if (!temporary.Commit(NtPath(destination), standing.exists)) return ReplaceFailure(GetLastError(), destination);
-    // A taken name may have been a link, which the copy replaced.
-    made = Inspect(target);
+    if (standing.exists) {
+        const CopyOutcome recycled = RecycleOlder(to, result.temporaryLeft);
+        if (recycled != CopyOutcome::kCopied) return recycled;
+        result.olderTargetRecycled = true;
+    }
+    // Taken without leave to replace: a file come under the name meanwhile was never judged.
+    if (!temporary.Commit(NtPath(destination))) return Failure(GetLastError());
+    // As an inspection finds the copy: the name may have reached the older file through a link.
+    result.made = Inspect(target);
     return CopyOutcome::kCopied;
 }
 
-CopyOutcome WinFileSystem::ReplaceFailure(DWORD error, const std::wstring& destination) {
-    // A target held open without leave to delete it refuses the replacement as access denied;
-    // asking to delete it tells that apart from a refusal of the folder.
-    if (error == ERROR_ACCESS_DENIED) {
-        const UniqueHandle held(CreateFileW(destination.c_str(), DELETE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!held) error = GetLastError();
+CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& left) {
+    if (!HasRecycleBin(to)) return CopyOutcome::kOlderTargetKept;
+    const std::wstring destination = ForCall(to);
+    // A file held open elsewhere without leave to delete it would be told only in a box of the
+    // shell's own: asked first, as the deletion asks.
+    if (!UniqueHandle(CreateFileW(destination.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr))) {
+        return Failure(GetLastError());
     }
-    return Failure(error);
+    // A second name of the older file, kept through the shell's deletion, tells what the shell's
+    // answer does not: where the Recycle Bin took the file, it keeps its count of names; where
+    // the shell deleted it for good, the file has lost one, and gets its name back. A volume
+    // without hard links cannot be sure: the file stays.
+    TemporaryFile keeper;
+    if (!keeper.Link(destination, destination.substr(0, destination.find_last_of(L'\\') + 1))) {
+        return CopyOutcome::kOlderTargetKept;
+    }
+    const DWORD names = keeper.Names();
+    RecycleQuietly(owner_ ? owner_->Handle() : nullptr, to);
+    CopyOutcome outcome = CopyOutcome::kCopied;
+    if (GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        outcome = CopyOutcome::kOlderTargetKept;
+    } else if (names == 0 || keeper.Names() < names) {
+        outcome = CopyOutcome::kOlderTargetKept;
+        // The keeper is then the file's only name: where the file cannot have its own back, it
+        // stays under the keeper's.
+        if (!keeper.MoveTo(destination)) left = Utf8(keeper.Release());
+    }
+    if (!keeper.Remove()) left = Utf8(keeper.Path());
+    return outcome;
 }
 
 std::vector<std::string> WinFileSystem::Recycle(const std::vector<std::string>& paths) {

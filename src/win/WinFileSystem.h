@@ -21,9 +21,10 @@ public:
 
     FileFacts Inspect(const std::string& path) override;
     bool Exists(const std::string& path) override;
-    // Copies to a temporary file in the target's folder, then puts that in the target's place in
-    // one step; on any failure or refusal, and where the process is ended midway, the temporary
-    // file goes again. A free target is judged by what the temporary file tells of its folder.
+    // Copies to a temporary file in the target's folder, then gives it the target's name, an
+    // existing target having gone to the Recycle Bin just before; on any failure or refusal, and
+    // where the process is ended midway, the temporary file goes again. A free target is judged
+    // by what the temporary file tells of its folder.
     CopyResult CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace) override;
     // The shell reports a refusal or a failure itself; the paths left are found by looking.
     std::vector<std::string> Recycle(const std::vector<std::string>& paths) override;
@@ -36,8 +37,11 @@ private:
     std::optional<CopyOutcome> PlaceOnFreeName(TemporaryFile& temporary, const std::wstring& to,
                                                const TargetCheck& judge, FileFacts& made);
     CopyOutcome ReplaceStanding(TemporaryFile& temporary, const std::string& target, const std::wstring& to,
-                                const TargetCheck& judge, FileFacts& made);
-    static CopyOutcome ReplaceFailure(DWORD error, const std::wstring& destination);
+                                const TargetCheck& judge, CopyResult& result);
+    // Sends the older file at the full path `to` to the Recycle Bin, sure that it is there
+    // (kCopied), or leaves it as it was (kOlderTargetKept, kInUse); `left` names a second name of
+    // it that stays (it could not be removed, or the file could not have its own name back).
+    CopyOutcome RecycleOlder(const std::wstring& to, std::string& left);
     // Volume and file id of the open `file` (`path` names it); empty where the system cannot
     // tell.
     std::string Identity(HANDLE file, const std::wstring& path);

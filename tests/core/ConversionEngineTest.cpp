@@ -422,6 +422,30 @@ TEST_F(Engine, ATemporaryFileThatStaysIsToldByName) {
     }
 }
 
+TEST_F(Engine, EachConvertedFileTellsWhetherAnOlderTargetWentToTheRecycleBin) {
+    files.AddFile("C:\\d\\a.Bak", "older");
+    files.AddFile("C:\\d\\e.txt", "e");
+    files.AddFile("C:\\d\\e.Bak", "older e");
+    engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc"});
+    ASSERT_EQ(engine.LastConverted().size(), 2u);
+    EXPECT_EQ(engine.LastConverted()[0].source, "C:\\d\\a.txt");
+    EXPECT_EQ(engine.LastConverted()[0].target, "C:\\d\\a.Bak");
+    EXPECT_TRUE(engine.LastConverted()[0].olderTargetRecycled);
+    EXPECT_EQ(engine.LastConverted()[1].target, "C:\\d\\b.Bak");
+    EXPECT_FALSE(engine.LastConverted()[1].olderTargetRecycled);
+    EXPECT_EQ(files.trash.back().path, "C:\\d\\b.doc");
+
+    // Where the Recycle Bin takes nothing, the older target stays and so does its source.
+    files.noRecycleBin = true;
+    engine.RunDrop({"C:\\d\\e.txt"});
+    EXPECT_TRUE(engine.LastConverted().empty());
+    EXPECT_EQ(files.Bytes("C:\\d\\e.Bak"), "older e");
+    EXPECT_EQ(files.Bytes("C:\\d\\e.txt"), "e");
+    ASSERT_EQ(host.reports.size(), 1u);
+    ASSERT_EQ(host.reports[0].size(), 1u);
+    EXPECT_EQ(host.reports[0][0].reason, SkipReason::kOlderTargetKept);
+}
+
 // The rules that keep a batch from losing a file, on names as the system hands them over
 // (UTF-8). After every case the batch's promise is checked as well.
 struct BatchCase {
@@ -522,6 +546,15 @@ TEST(BatchRules, NoFileIsLost) {
         {"a slot text naming a stream",
          [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "a.txt", "1"}, {d + "a", "2"}}); },
          {d + "a.txt"}, {}, {}, "s:x"},
+        {"an older target goes to the Recycle Bin with its bytes",
+         [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}, {d + "b.doc", "2"}}); },
+         {d + "r.txt", d + "b.doc"}, {d + "r.txt", d + "b.doc"}, {d + "r.txt", d + "b.doc"}},
+        {"no Recycle Bin takes the older target: it and its source stay",
+         [&](FakeFileSystem& f, FakeHost&) {
+             Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}, {d + "b.doc", "2"}});
+             f.noRecycleBin = true;
+         },
+         {d + "r.txt", d + "b.doc"}, {d + "r.txt", d + "b.doc"}, {d + "b.doc"}},
         {"a failing copy keeps its source and the older target",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "big.txt", "big"}, {d + "big.Bak", "older"}, {d + "b.doc", "2"}});
@@ -749,6 +782,7 @@ TEST(BatchRules, NoFileIsLostAcrossTheBatchesOfOneInstance) {
         c.setUp(files);
         const FakeFileSystem before = files;
         Paths named;
+        std::vector<FakeFileSystem::Trashed> recycled;  // the sources every batch sent to the trash
         bool oneExt = true;
         for (const Step& step : c.steps) {
             if (step.before) step.before(files);
@@ -758,6 +792,7 @@ TEST(BatchRules, NoFileIsLostAcrossTheBatchesOfOneInstance) {
             oneExt = oneExt && step.ext == c.steps[0].ext && !step.before;
             for (const Paths& paths : step.handOvers) named.insert(named.end(), paths.begin(), paths.end());
             named.insert(named.end(), step.during.begin(), step.during.end());
+            const FakeFileSystem beforeStep = files;
             switch (step.kind) {
                 case Step::kDrop: engine.RunDrop(step.handOvers[0]); break;
                 case Step::kCommandLine:
@@ -770,6 +805,10 @@ TEST(BatchRules, NoFileIsLostAcrossTheBatchesOfOneInstance) {
                     engine.RunWaiting();
                     break;
             }
+            Paths stepNamed = step.during;
+            for (const Paths& paths : step.handOvers) stepNamed.insert(stepNamed.end(), paths.begin(), paths.end());
+            const std::vector<FakeFileSystem::Trashed> sources = RecycledSources(beforeStep, files, stepNamed);
+            recycled.insert(recycled.end(), sources.begin(), sources.end());
         }
         std::vector<std::pair<std::string, SkipReason>> told;
         for (const auto& report : host.reports) {
@@ -777,7 +816,7 @@ TEST(BatchRules, NoFileIsLostAcrossTheBatchesOfOneInstance) {
         }
         EXPECT_EQ(told, c.told);
         for (const auto& [path, bytes] : c.after) EXPECT_EQ(files.Bytes(path), bytes) << path;
-        EXPECT_EQ(BytesOnlyInTheTrash(files), "");
+        EXPECT_EQ(BytesOnlyInTheTrash(files, recycled), "");
         // All the batches judged as one: each file any of them named is in place, or its copy
         // holds its bytes and it is in the trash.
         if (oneExt) EXPECT_EQ(BrokenPromise(before, files, named, c.steps[0].ext), "");

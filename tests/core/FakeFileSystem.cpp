@@ -212,7 +212,7 @@ FileSystem::CopyResult FakeFileSystem::CopyReplacing(const std::string& source, 
         result.temporaryLeft = folder + "\\~ts00000000.tmp";
         return result;
     }
-    result.outcome = Place(source, target, read);
+    result.outcome = Place(source, target, read, result.olderTargetRecycled);
     if (result.outcome != CopyOutcome::kCopied) return result;
     // A free name that resolved keeps its keys, as a real system's fresh file in the same folder
     // tells them; a taken one may have been a link, which the copy replaced.
@@ -224,7 +224,8 @@ FileSystem::CopyResult FakeFileSystem::CopyReplacing(const std::string& source, 
     return result;
 }
 
-CopyOutcome FakeFileSystem::Place(const std::string& source, const std::string& target, CopyOutcome read) {
+CopyOutcome FakeFileSystem::Place(const std::string& source, const std::string& target, CopyOutcome read,
+                                  bool& olderRecycled) {
     if (read != CopyOutcome::kCopied) return read;
     const auto from = entries.find(Locate(source));
     const auto to = entries.find(Locate(target));
@@ -233,8 +234,15 @@ CopyOutcome FakeFileSystem::Place(const std::string& source, const std::string& 
     if (to != entries.end() && readOnlyTargets.count(Locate(target))) return CopyOutcome::kTargetReadOnly;
     if (failingTargets.count(Locate(target))) return CopyOutcome::kFailed;
     const std::string bytes = nodes.at(from->second.file).bytes;
-    // A new file under the target's name: a hard link to the old target keeps the old bytes.
     const std::string spelling = to == entries.end() ? target : to->second.spelling;
+    if (to != entries.end()) {
+        if (noRecycleBin) return CopyOutcome::kOlderTargetKept;
+        // The older file's name goes to the trash: a hard link to it keeps the old bytes.
+        if (log) log->push_back("recycle older " + spelling);
+        trash.push_back({spelling, nodes.at(to->second.file).bytes});
+        entries.erase(to);
+        olderRecycled = true;
+    }
     AddFile(spelling, bytes);
     return CopyOutcome::kCopied;
 }
@@ -256,6 +264,17 @@ std::vector<std::string> FakeFileSystem::Recycle(const std::vector<std::string>&
     }
     return left;
 }
+
+namespace {
+
+bool InTrash(const FakeFileSystem& files, const std::string& key, const std::string& bytes) {
+    for (const FakeFileSystem::Trashed& t : files.trash) {
+        if (files.Locate(t.path) == key && t.bytes == bytes) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,
                           const std::vector<std::string>& named, const std::string& ext,
@@ -308,6 +327,7 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
         if (allowed == allowedAtTarget.end() || !allowed->second.count(after.Bytes(key))) {
             return entry.spelling + ": not named, changed";
         }
+        if (!InTrash(after, key, before.Bytes(key))) return entry.spelling + ": replaced, its bytes not in the trash";
     }
     for (const auto& [key, entry] : after.entries) {
         if (before.entries.count(key) || byTheTest.count(key) || targetsOfTestFiles.count(key)) continue;
@@ -318,16 +338,34 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
     }
     for (const FakeFileSystem::Trashed& t : batchTrash) {
         const std::string key = before.Locate(t.path);
-        if (!namedKeys.count(key) && !byTheTest.count(key)) return t.path + ": in the trash, not named";
+        // An older target a copy replaced goes there with the bytes it had.
+        const bool target = allowedAtTarget.count(key) || targetsOfTestFiles.count(key);
+        const bool older = target && before.Has(key) && before.Bytes(key) == t.bytes;
+        if (!namedKeys.count(key) && !byTheTest.count(key) && !older) return t.path + ": in the trash, not named";
     }
     return std::string();
 }
 
-std::string BytesOnlyInTheTrash(const FakeFileSystem& files, const std::set<std::string>& alsoHeld) {
+std::vector<FakeFileSystem::Trashed> RecycledSources(const FakeFileSystem& before, const FakeFileSystem& after,
+                                                     const std::vector<std::string>& named) {
+    std::set<std::string> namedKeys;
+    for (const std::string& path : named) {
+        if (before.Has(path)) namedKeys.insert(before.Locate(path));
+    }
+    std::vector<FakeFileSystem::Trashed> recycled;
+    for (std::size_t n = before.trash.size(); n < after.trash.size(); ++n) {
+        const FakeFileSystem::Trashed& t = after.trash[n];
+        if (namedKeys.count(before.Locate(t.path))) recycled.push_back(t);
+    }
+    return recycled;
+}
+
+std::string BytesOnlyInTheTrash(const FakeFileSystem& files, const std::vector<FakeFileSystem::Trashed>& recycled,
+                                const std::set<std::string>& alsoHeld) {
     std::set<std::string> held = alsoHeld;
     for (const auto& [key, entry] : files.entries) held.insert(files.nodes.at(entry.file).bytes);
-    for (const FakeFileSystem::Trashed& t : files.trash) {
-        if (!held.count(t.bytes)) return t.path + ": its bytes are in the trash only";
+    for (const FakeFileSystem::Trashed& t : recycled) {
+        if (!held.count(t.bytes)) return t.path + ": recycled, its bytes now in the trash only";
     }
     return std::string();
 }

@@ -67,6 +67,8 @@ public:
     // By Key: folders that take new files but refuse their removal and renaming: a copy there
     // fails and its temporary file stays (not kept among the entries).
     std::set<std::string> appendOnlyFolders;
+    // No Recycle Bin takes a file: an older target under a copy's name stays, and so does the copy's source.
+    bool noRecycleBin = false;
     std::map<std::string, std::string> copies;   // target -> source, as asked
     // The sources of every copy begun, in order: each the point where a real system writes a
     // temporary copy in the target's folder, whatever the copy comes to.
@@ -95,7 +97,7 @@ private:
     // The part of a copy that reads the source: kCopied where it could go on.
     CopyOutcome ReadSource(const std::string& source);
     // The part that puts the copy in the target's place, once `read` tells it could go on.
-    CopyOutcome Place(const std::string& source, const std::string& target, CopyOutcome read);
+    CopyOutcome Place(const std::string& source, const std::string& target, CopyOutcome read, bool& olderRecycled);
     // The located key with the path's own spelling after the folder it reaches.
     std::string LocateUnfolded(const std::string& path) const;
     // `spelled` (lined up with `key`) with a leading folder alias replaced by its folder.
@@ -108,15 +110,22 @@ private:
 
 // What a batch promises, checked against the file system before and after it: each named file
 // is in place with its bytes, or its complete copy is at its target and it is in the trash; no
-// other file changes, except an existing target, which holds a named file's bytes; nothing
-// else appears; only what the batch put in the trash counts. `byTheTest` are the keys of the
-// files the test itself removed or added during the batch. Empty when kept,
+// other file changes, except an existing target, which holds a named file's bytes while the
+// bytes it had are in the trash; nothing else appears; only what the batch put in the trash
+// counts. `byTheTest` are the keys of the files the test itself removed or added during the
+// batch. Empty when kept,
 // otherwise what was broken.
 std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,
                           const std::vector<std::string>& named, const std::string& ext,
                           const std::set<std::string>& byTheTest = {});
 
-// Across batches, which the promise above judges one at a time: a file in the trash whose bytes
-// no file in place holds any more (nor one of `alsoHeld`, the bytes of files the test itself
-// removed), as where a later batch's copy replaced an earlier one's. Empty when there is none.
-std::string BytesOnlyInTheTrash(const FakeFileSystem& files, const std::set<std::string>& alsoHeld = {});
+// The named files that a batch sent to the trash as its sources: the entries `after` put there
+// since `before` under the key of a file of `named`.
+std::vector<FakeFileSystem::Trashed> RecycledSources(const FakeFileSystem& before, const FakeFileSystem& after,
+                                                     const std::vector<std::string>& named);
+// Across batches, which the promise above judges one at a time: a source that one of them sent to
+// the trash (`recycled`) whose bytes no file in place holds any more (nor one of `alsoHeld`, the
+// bytes of files the test itself removed), as where a later batch's copy replaced the copy an
+// earlier one made of it. Empty when there is none.
+std::string BytesOnlyInTheTrash(const FakeFileSystem& files, const std::vector<FakeFileSystem::Trashed>& recycled,
+                                const std::set<std::string>& alsoHeld = {});

@@ -132,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (in.Next(2)) files.readOnlyTargets.insert(key);
         else files.inUse.insert(key);
     }
+    // An older target under a copy's name goes to the Recycle Bin, or where none takes it, stays.
+    files.noRecycleBin = in.Next(2);
     // An input that has ended reads as 0 from here on: the shell then recycles all.
     if (in.Next(4) == 3) {
         if (in.Next(2)) files.declinesRecycle = true;
@@ -140,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConversionEngine engine(state, host, files);
     std::vector<std::string> log;
     files.log = &log;
+    std::vector<FakeFileSystem::Trashed> recycled;  // the sources of every batch so far
     // Batches of one instance, one after the other; the first reads of each later one decide
     // its extension and method.
     for (int turn = 0; turn < 4; ++turn) {
@@ -160,9 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const FakeFileSystem before = files;
         engine.RunDrop(batch);
+        const std::vector<FakeFileSystem::Trashed> sources = RecycledSources(before, files, batch);
+        recycled.insert(recycled.end(), sources.begin(), sources.end());
 
         std::string broken = BrokenPromise(before, files, batch, state.MaskExt, host.byTheTest);
-        if (broken.empty()) broken = BytesOnlyInTheTrash(files, host.removedBytes);
+        if (broken.empty()) broken = BytesOnlyInTheTrash(files, recycled, host.removedBytes);
         if (broken.empty()) continue;
         std::fprintf(stderr, "promise broken in batch %d: %s\nextension \"%s\", %s mode\nfiles before:\n", turn + 1,
                      broken.c_str(), state.MaskExt.c_str(),

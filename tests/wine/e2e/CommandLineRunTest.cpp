@@ -125,7 +125,9 @@ TEST_F(CommandLineRun, CopyModeKeepsSourcesOverwritesTargetsAndAsksNothing) {
     EXPECT_EQ(ReadBytes(dir + "\\a.txt"), "new contents");
     EXPECT_EQ(ReadBytes(dir + "\\" + so + ".Bak"), "so");
     EXPECT_TRUE(Exists(dir + "\\" + so + ".txt"));
-    EXPECT_TRUE(wt::TrashedNames().empty());
+    // The older target alone goes to the trash, with its bytes.
+    EXPECT_EQ(wt::TrashedNames(), (std::vector<std::string>{"a.Bak"}));
+    EXPECT_EQ(ReadBytes(wt::SandboxDir() + "\\home\\.local\\share\\Trash\\files\\a.Bak"), "old contents that are longer");
 }
 
 TEST_F(CommandLineRun, SkipsFoldersMissingPathsAndArgumentsWithoutBackslash) {
