@@ -12,7 +12,7 @@ namespace L = MainFormLayout;
 
 namespace {
 
-static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kOlderTargetKept) == IDS_SKIP_OLDER_TARGET_KEPT,
+static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kEarlierCopy) == IDS_SKIP_EARLIER_COPY,
               "a text for every reason, in the engine's order");
 
 }  // namespace

@@ -24,9 +24,30 @@ std::vector<std::string> SamenessKeys(const FileFacts& facts) {
 // neither, another name of the same file looks like another file.
 bool Identified(const FileFacts& facts) { return !facts.identity.empty() || !facts.finalPathKey.empty(); }
 
-bool AnyIn(const std::vector<std::string>& keys, const std::set<std::string>& set) {
+template <typename Keyed>
+bool AnyIn(const std::vector<std::string>& keys, const Keyed& set) {
     for (const std::string& key : keys) {
         if (set.count(key)) return true;
+    }
+    return false;
+}
+
+// The identity key among a file's sameness keys, empty where it has none.
+std::string IdentityKey(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        if (key.compare(0, 3, "id ") == 0) return key;
+    }
+    return std::string();
+}
+
+// Whether a copy an earlier batch made shares a key with `targetKeys`, unless it was copied from
+// the very file now to be copied (`sourceId`): the same identity, not merely the same name, which
+// a new file may have taken since the first went to the Recycle Bin.
+bool AnotherFilesCopy(const std::vector<std::string>& targetKeys, const std::map<std::string, std::string>& copies,
+                      const std::string& sourceId) {
+    for (const std::string& key : targetKeys) {
+        const auto found = copies.find(key);
+        if (found != copies.end() && (sourceId.empty() || found->second != sourceId)) return true;
     }
     return false;
 }
@@ -142,13 +163,17 @@ void ConversionEngine::RunJob(const Job& job) {
     host_.RequestClose();
 }
 
-ConversionEngine::Batch::Batch(const ConversionState& state)
-    : ext(state.MaskExt), replaces(state.CopyType == ConversionState::kReplace), extStaysInFolder(StaysInFolder(ext)) {
+ConversionEngine::Batch::Batch(const ConversionState& state, const EarlierCopies& earlier, bool earlierUnknown)
+    : ext(state.MaskExt),
+      replaces(state.CopyType == ConversionState::kReplace),
+      extStaysInFolder(StaysInFolder(ext)),
+      earlier(earlier),
+      earlierUnknown(earlierUnknown) {
     record.replaces = replaces;
 }
 
 void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
-    Batch batch(state_);
+    Batch batch(state_, earlierCopies_, earlierUnknown_);
     host_.ShowBusy(true);
     const std::vector<FileFacts> facts = InspectNamed(batch, paths);
     const int named = static_cast<int>(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty(); }));
@@ -158,6 +183,9 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
         ChangeExt(batch, paths[n], facts[n]);
     }
     if (batch.replaces) DeleteFiles(batch);
+    // A later copy of the same source may replace its copy again: its keys name the newest.
+    for (const auto& [key, sourceId] : batch.written) earlierCopies_[key] = sourceId;
+    earlierUnknown_ = earlierUnknown_ || batch.writtenUnknown;
     if (!batch.record.files.empty()) host_.BatchConverted(batch.record);
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
@@ -236,11 +264,14 @@ std::optional<SkipReason> ConversionEngine::Refusal(const Batch& batch, const st
     // A second source whose copy would overwrite the first one's; a named file that another
     // source's copy would overwrite.
     if (AnyIn(targetKeys, batch.written) || AnyIn(targetKeys, batch.named)) return SkipReason::kSameFile;
+    // Another file's copy that an earlier batch made, its source perhaps in the Recycle Bin only.
+    if (AnotherFilesCopy(targetKeys, batch.earlier, IdentityKey(sourceKeys))) return SkipReason::kEarlierCopy;
     // The program would write its settings over the copy, or the copy over the program.
     if (AnyIn(targetKeys, batch.own)) return SkipReason::kOwnFile;
     // An existing target that the file system cannot identify may be any named file or any copy
-    // this batch made.
-    if (sourceUnknown || (target.exists && (!Identified(target) || batch.namedUnknown || batch.writtenUnknown))) {
+    // this batch or an earlier one made.
+    if (sourceUnknown ||
+        (target.exists && (!Identified(target) || batch.namedUnknown || batch.writtenUnknown || batch.earlierUnknown))) {
         return SkipReason::kSamenessUnknown;
     }
     return std::nullopt;
@@ -270,8 +301,9 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     // name that resolves elsewhere (a share's name for a local folder). A name that was taken may
     // have been a link, which the copy replaced: both its keys before and the copy's count.
     batch.writtenUnknown = batch.writtenUnknown || (!Identified(result.judged) && !Identified(result.made));
-    for (std::string& key : SamenessKeys(result.judged)) batch.written.insert(std::move(key));
-    for (std::string& key : SamenessKeys(result.made)) batch.written.insert(std::move(key));
+    const std::string sourceId = IdentityKey(sourceKeys);
+    for (std::string& key : SamenessKeys(result.judged)) batch.written[std::move(key)] = sourceId;
+    for (std::string& key : SamenessKeys(result.made)) batch.written[std::move(key)] = sourceId;
     ++batch.converted;
     batch.record.files.push_back({path, target, result.made.identity, result.olderTargetRecycled});
     if (!batch.replaces) return;
@@ -284,16 +316,15 @@ void ConversionEngine::DeleteFiles(Batch& batch) {
     // Where the user answered No, the sources stay beside their copies as chosen, untold.
     const std::vector<std::string> stayed = files_.Recycle(state_.DeleteList);
     const std::set<std::string> left(stayed.begin(), stayed.end());
-    // From the last, so that each position still counts only the lines named before it.
+    // From the last, so that each position still counts only the lines named before it. In
+    // replace mode each source queued is the converted file of the same place.
     for (std::size_t n = state_.DeleteList.size(); n-- > 0;) {
         if (!left.count(state_.DeleteList[n])) continue;
         batch.skipped.insert(batch.skipped.begin() + static_cast<std::ptrdiff_t>(batch.toldAt[n]),
                              {state_.DeleteList[n], SkipReason::kNotRecycled});
+        // Not converted after all: there is nothing to take back.
         --batch.converted;
+        batch.record.files.erase(batch.record.files.begin() + static_cast<std::ptrdiff_t>(n));
     }
-    // A source the shell left in place is not converted: there is nothing to take back.
-    std::vector<ConvertedFile>& kept = batch.record.files;
-    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const ConvertedFile& file) { return left.count(file.source) > 0; }),
-               kept.end());
     state_.DeleteList.clear();
 }

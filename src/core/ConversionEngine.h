@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@ enum class SkipReason {
     kTargetIsSource,     // the new name reaches the file itself (the extension it has, or one
                          // that Windows reads so: "txt." or "txt " for a.txt)
     kOlderTargetKept,    // the file under the new name could not go to the Recycle Bin
+    kEarlierCopy,        // the new name is another file's copy, made by an earlier batch
 };
 
 struct SkippedFile {
@@ -64,7 +66,9 @@ struct Pacing {
 //
 // A batch never loses a file: every file it names stays in place, or its complete copy stands
 // beside it and it goes to the Recycle Bin; no other file changes, except an existing target,
-// which goes to the Recycle Bin just before the copy takes its name.
+// which goes to the Recycle Bin just before the copy takes its name. Nor do the batches of one
+// instance (its own, drops, hand-overs) lose one between them: no copy replaces a copy that an
+// earlier one made of another file.
 class ConversionEngine {
 public:
     ConversionEngine(ConversionState& state, RunHost& host, FileSystem& files, Pacing pacing = {});
@@ -113,19 +117,28 @@ private:
         bool handedOver = false;
     };
 
+    // Sameness key of a copy an earlier batch made -> the identity key ("id ...") of the file it
+    // was copied from, empty where that file had none.
+    using EarlierCopies = std::map<std::string, std::string>;
+
     // What one batch holds to: made fresh for each, fixed or gathered as it goes.
     struct Batch {
-        explicit Batch(const ConversionState& state);
+        Batch(const ConversionState& state, const EarlierCopies& earlier, bool earlierUnknown);
         std::string ext;
         bool replaces;
         bool extStaysInFolder;
         // Sameness keys (see ConversionEngine.cpp) of the files the batch names, of the sources
-        // whose turn has come, of the targets written and of the program's own files.
-        std::set<std::string> named, handled, written, own;
-        // A named file, or a copy this batch made, that the file system could not identify: any
-        // existing target may be it.
+        // whose turn has come and of the program's own files.
+        std::set<std::string> named, handled, own;
+        // The keys of the targets written, as EarlierCopies holds them.
+        EarlierCopies written;
+        // The copies earlier batches of this instance made.
+        const EarlierCopies& earlier;
+        // A named file, or a copy this batch or an earlier one made, that the file system could
+        // not identify: any existing target may be it.
         bool namedUnknown = false;
         bool writtenUnknown = false;
+        bool earlierUnknown;
         int converted = 0;
         std::vector<SkippedFile> skipped;
         // What the host keeps so that the batch can be taken back.
@@ -158,4 +171,10 @@ private:
     bool closing_ = false;
     std::deque<Job> pending_;
     std::vector<std::string> ownFiles_;
+    // Every copy the batches of this instance made so far, kept for its life: such a copy's
+    // source may be in the Recycle Bin only, so another file's copy must never replace it, in a
+    // later batch as within its own. Its own source may copy onto it again.
+    EarlierCopies earlierCopies_;
+    // One of them the file system could not identify.
+    bool earlierUnknown_ = false;
 };

@@ -231,9 +231,9 @@ TEST_F(Engine, HandedOverPathsWaitForRunWaitingAndLeaveTheWindowOpen) {
 
     // A drop that comes first runs at once; the hand-over waiting then follows it, as its own batch.
     EXPECT_EQ(engine.TakeHandedOver({"C:\\d\\b.doc"}), ConversionEngine::HandOver::Queued);
-    files.AddFile("C:\\d\\a.txt", "back");
-    engine.RunDrop({"C:\\d\\a.txt"});
-    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}}));
+    files.AddFile("C:\\d\\e.txt", "e");
+    engine.RunDrop({"C:\\d\\e.txt"});
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\e.txt"}, {"C:\\d\\b.doc"}}));
     EXPECT_TRUE(engine.Idle());
 }
 
@@ -745,6 +745,127 @@ TEST(BatchRules, NoFileIsLost) {
         EXPECT_EQ(files.recycled, c.recycled.empty() ? std::vector<Paths>{} : std::vector<Paths>{c.recycled});
         EXPECT_EQ(BrokenPromise(before, files, c.batch, c.ext, c.byTheTest), "");
     }
+    }
+}
+
+// Batches that follow one another in one instance (its own, drops, hand-overs), each as the
+// window starts it; the rules of a batch hold across them.
+struct Step {
+    enum Kind {
+        kDrop,
+        kCommandLine,  // the instance's own batch; `during` is handed over while it runs
+        kHandOvers,    // each of `handOvers` taken, then run: those waiting together are one batch
+    } kind;
+    std::vector<Paths> handOvers;  // kDrop, kCommandLine: the one batch
+    Paths during = {};
+    std::string ext = "Bak";
+    int copyType = ConversionState::kReplace;
+    std::function<void(FakeFileSystem&)> before = nullptr;  // what changes before the step
+};
+
+struct SequenceCase {
+    const char* name;
+    std::function<void(FakeFileSystem&)> setUp;
+    std::vector<Step> steps;
+    std::vector<std::pair<std::string, SkipReason>> told;  // over all batches, in order
+    std::map<std::string, std::string> after;              // path -> its bytes at the end
+};
+
+TEST(BatchRules, NoFileIsLostAcrossTheBatchesOfOneInstance) {
+    const std::string d = "C:\\d\\";
+    const auto ab = [d](FakeFileSystem& f) { Files(f, {{d + "a.txt", "t"}, {d + "a.doc", "d"}}); };
+    const std::vector<SequenceCase> cases = {
+        {"a hand-over during the own batch, its copy onto the own batch's", ab,
+         {{Step::kCommandLine, {{d + "a.txt"}}, {d + "a.doc"}}},
+         {{d + "a.doc", SkipReason::kEarlierCopy}}, {{d + "a.Bak", "t"}, {d + "a.doc", "d"}}},
+        {"the same in the other order", ab,
+         {{Step::kCommandLine, {{d + "a.doc"}}, {d + "a.txt"}}},
+         {{d + "a.txt", SkipReason::kEarlierCopy}}, {{d + "a.Bak", "d"}, {d + "a.txt", "t"}}},
+        {"two hand-overs one after the other", ab,
+         {{Step::kHandOvers, {{d + "a.txt"}}}, {Step::kHandOvers, {{d + "a.doc"}}}},
+         {{d + "a.doc", SkipReason::kEarlierCopy}}, {{d + "a.Bak", "t"}, {d + "a.doc", "d"}}},
+        {"two hand-overs waiting together make one batch", ab,
+         {{Step::kHandOvers, {{d + "a.txt"}, {d + "a.doc"}}}},
+         {{d + "a.doc", SkipReason::kSameFile}}, {{d + "a.Bak", "t"}, {d + "a.doc", "d"}}},
+        {"a drop after a hand-over, in copy mode", ab,
+         {{Step::kHandOvers, {{d + "a.txt"}}, {}, "Bak", ConversionState::kCopy},
+          {Step::kDrop, {{d + "a.doc"}}, {}, "Bak", ConversionState::kCopy}},
+         {{d + "a.doc", SkipReason::kEarlierCopy}}, {{d + "a.Bak", "t"}, {d + "a.txt", "t"}, {d + "a.doc", "d"}}},
+        {"the same source again replaces its own earlier copy", ab,
+         {{Step::kDrop, {{d + "a.txt"}}, {}, "Bak", ConversionState::kCopy},
+          {Step::kDrop, {{d + "a.txt"}}, {}, "Bak", ConversionState::kReplace,
+           [d](FakeFileSystem& f) { f.nodes.at(f.entries.at(f.Locate(d + "a.txt")).file).bytes = "t2"; }}},
+         {}, {{d + "a.Bak", "t2"}}},
+        {"a new file under the recycled source's name is another file", ab,
+         {{Step::kDrop, {{d + "a.txt"}}},
+          {Step::kDrop, {{d + "a.txt"}}, {}, "Bak", ConversionState::kReplace,
+           [d](FakeFileSystem& f) { f.AddFile(d + "a.txt", "new"); }}},
+         {{d + "a.txt", SkipReason::kEarlierCopy}}, {{d + "a.Bak", "t"}, {d + "a.txt", "new"}}},
+        {"an earlier copy reached through a folder alias",
+         [d](FakeFileSystem& f) {
+             Files(f, {{d + "a.txt", "t"}, {d + "a.doc", "d"}});
+             f.AddFolderAlias("C:\\alias", "C:\\d");
+         },
+         {{Step::kDrop, {{d + "a.txt"}}}, {Step::kDrop, {{"C:\\alias\\a.doc"}}}},
+         {{"C:\\alias\\a.doc", SkipReason::kEarlierCopy}}, {{d + "a.Bak", "t"}, {d + "a.doc", "d"}}},
+        {"no identities: the folded path tells the earlier copy",
+         [d](FakeFileSystem& f) {
+             Files(f, {{d + "a.txt", "t"}, {d + "A.DOC", "d"}});
+             f.noIdentities = true;
+         },
+         {{Step::kDrop, {{d + "a.txt"}}}, {Step::kDrop, {{d + "A.DOC"}}}},
+         {{d + "A.DOC", SkipReason::kEarlierCopy}}, {{d + "a.Bak", "t"}, {d + "A.DOC", "d"}}},
+        {"an earlier copy named as a source is converted like any file", ab,
+         {{Step::kDrop, {{d + "a.txt"}}}, {Step::kDrop, {{d + "a.Bak"}}, {}, "Old"}},
+         {}, {{d + "a.Old", "t"}, {d + "a.doc", "d"}}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionState state;
+        FakeHost host;
+        FakeFileSystem files;
+        ConversionEngine engine{state, host, files};
+        c.setUp(files);
+        const FakeFileSystem before = files;
+        Paths named;
+        std::vector<FakeFileSystem::Trashed> recycled;  // the sources every batch sent to the trash
+        bool oneExt = true;
+        for (const Step& step : c.steps) {
+            if (step.before) step.before(files);
+            state.MaskName1 = step.ext;
+            state.ApplySelectedSlot();
+            state.CopyType = step.copyType;
+            oneExt = oneExt && step.ext == c.steps[0].ext && !step.before;
+            for (const Paths& paths : step.handOvers) named.insert(named.end(), paths.begin(), paths.end());
+            named.insert(named.end(), step.during.begin(), step.during.end());
+            const FakeFileSystem beforeStep = files;
+            switch (step.kind) {
+                case Step::kDrop: engine.RunDrop(step.handOvers[0]); break;
+                case Step::kCommandLine:
+                    ASSERT_TRUE(engine.TakeCommandLine(step.handOvers[0]));
+                    host.onMessages = [&engine, &step] { engine.TakeHandedOver(step.during); };
+                    engine.RunCommandLine();
+                    break;
+                case Step::kHandOvers:
+                    for (const Paths& paths : step.handOvers) engine.TakeHandedOver(paths);
+                    engine.RunWaiting();
+                    break;
+            }
+            Paths stepNamed = step.during;
+            for (const Paths& paths : step.handOvers) stepNamed.insert(stepNamed.end(), paths.begin(), paths.end());
+            const std::vector<FakeFileSystem::Trashed> sources = RecycledSources(beforeStep, files, stepNamed);
+            recycled.insert(recycled.end(), sources.begin(), sources.end());
+        }
+        std::vector<std::pair<std::string, SkipReason>> told;
+        for (const auto& report : host.reports) {
+            for (const SkippedFile& skipped : report) told.push_back({skipped.path, skipped.reason});
+        }
+        EXPECT_EQ(told, c.told);
+        for (const auto& [path, bytes] : c.after) EXPECT_EQ(files.Bytes(path), bytes) << path;
+        EXPECT_EQ(BytesOnlyInTheTrash(files, recycled), "");
+        // All the batches judged as one: each file any of them named is in place, or its copy
+        // holds its bytes and it is in the trash.
+        if (oneExt) EXPECT_EQ(BrokenPromise(before, files, named, c.steps[0].ext), "");
     }
 }
 

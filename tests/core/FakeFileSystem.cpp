@@ -1,5 +1,8 @@
 #include "FakeFileSystem.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "FilePath.h"
 #include "Utf.h"
 
@@ -266,7 +269,7 @@ namespace {
 
 bool InTrash(const FakeFileSystem& files, const std::string& key, const std::string& bytes) {
     for (const FakeFileSystem::Trashed& t : files.trash) {
-        if (FakeFileSystem::Key(t.path) == key && t.bytes == bytes) return true;
+        if (files.Locate(t.path) == key && t.bytes == bytes) return true;
     }
     return false;
 }
@@ -276,6 +279,9 @@ bool InTrash(const FakeFileSystem& files, const std::string& key, const std::str
 std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,
                           const std::vector<std::string>& named, const std::string& ext,
                           const std::set<std::string>& byTheTest) {
+    // What an earlier batch put in the trash is that batch's business.
+    const std::vector<FakeFileSystem::Trashed> batchTrash(
+        after.trash.begin() + static_cast<std::ptrdiff_t>(std::min(before.trash.size(), after.trash.size())), after.trash.end());
     std::set<std::string> namedKeys;
     std::multimap<std::string, std::string> spellings;  // key -> the named spellings of it
     std::map<std::string, std::set<std::string>> allowedAtTarget;  // target key -> bytes it may hold
@@ -300,8 +306,8 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
             continue;
         }
         bool trashed = false;
-        for (const FakeFileSystem::Trashed& t : after.trash) {
-            trashed = trashed || (FakeFileSystem::Key(t.path) == key && t.bytes == bytes);
+        for (const FakeFileSystem::Trashed& t : batchTrash) {
+            trashed = trashed || (before.Locate(t.path) == key && t.bytes == bytes);
         }
         if (!trashed) return was.spelling + ": named, neither in place nor in the trash";
         bool copied = false;
@@ -330,12 +336,36 @@ std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& af
             return entry.spelling + ": appeared, not a copy of a named file";
         }
     }
-    for (const FakeFileSystem::Trashed& t : after.trash) {
-        const std::string key = FakeFileSystem::Key(t.path);
+    for (const FakeFileSystem::Trashed& t : batchTrash) {
+        const std::string key = before.Locate(t.path);
         // An older target a copy replaced goes there with the bytes it had.
         const bool target = allowedAtTarget.count(key) || targetsOfTestFiles.count(key);
         const bool older = target && before.Has(key) && before.Bytes(key) == t.bytes;
         if (!namedKeys.count(key) && !byTheTest.count(key) && !older) return t.path + ": in the trash, not named";
+    }
+    return std::string();
+}
+
+std::vector<FakeFileSystem::Trashed> RecycledSources(const FakeFileSystem& before, const FakeFileSystem& after,
+                                                     const std::vector<std::string>& named) {
+    std::set<std::string> namedKeys;
+    for (const std::string& path : named) {
+        if (before.Has(path)) namedKeys.insert(before.Locate(path));
+    }
+    std::vector<FakeFileSystem::Trashed> recycled;
+    for (std::size_t n = before.trash.size(); n < after.trash.size(); ++n) {
+        const FakeFileSystem::Trashed& t = after.trash[n];
+        if (namedKeys.count(before.Locate(t.path))) recycled.push_back(t);
+    }
+    return recycled;
+}
+
+std::string BytesOnlyInTheTrash(const FakeFileSystem& files, const std::vector<FakeFileSystem::Trashed>& recycled,
+                                const std::set<std::string>& alsoHeld) {
+    std::set<std::string> held = alsoHeld;
+    for (const auto& [key, entry] : files.entries) held.insert(files.nodes.at(entry.file).bytes);
+    for (const FakeFileSystem::Trashed& t : recycled) {
+        if (!held.count(t.bytes)) return t.path + ": recycled, its bytes now in the trash only";
     }
     return std::string();
 }

@@ -111,9 +111,21 @@ private:
 // What a batch promises, checked against the file system before and after it: each named file
 // is in place with its bytes, or its complete copy is at its target and it is in the trash; no
 // other file changes, except an existing target, which holds a named file's bytes while the
-// bytes it had are in the trash; nothing else appears. `byTheTest` are the keys of the files the test itself removed or added during
-// the batch. Empty when kept,
+// bytes it had are in the trash; nothing else appears; only what the batch put in the trash
+// counts. `byTheTest` are the keys of the files the test itself removed or added during the
+// batch. Empty when kept,
 // otherwise what was broken.
 std::string BrokenPromise(const FakeFileSystem& before, const FakeFileSystem& after,
                           const std::vector<std::string>& named, const std::string& ext,
                           const std::set<std::string>& byTheTest = {});
+
+// The named files that a batch sent to the trash as its sources: the entries `after` put there
+// since `before` under the key of a file of `named`.
+std::vector<FakeFileSystem::Trashed> RecycledSources(const FakeFileSystem& before, const FakeFileSystem& after,
+                                                     const std::vector<std::string>& named);
+// Across batches, which the promise above judges one at a time: a source that one of them sent to
+// the trash (`recycled`) whose bytes no file in place holds any more (nor one of `alsoHeld`, the
+// bytes of files the test itself removed), as where a later batch's copy replaced the copy an
+// earlier one made of it. Empty when there is none.
+std::string BytesOnlyInTheTrash(const FakeFileSystem& files, const std::vector<FakeFileSystem::Trashed>& recycled,
+                                const std::set<std::string>& alsoHeld = {});

@@ -1,7 +1,9 @@
 // Random batches on a file system in memory: spellings that fold to one file, hard links, short
 // names, a folder alias, sources that are each other's targets, copies that fail or are
-// refused, files that vanish or appear during the batch, and a file system that cannot tell
-// identities or resolve names. After each batch no file may be lost.
+// refused, files that vanish or appear during the batch, a file system that cannot tell
+// identities or resolve names, sources the shell leaves in place, and further batches of the
+// same instance after the first, with their own extension and method. After each batch no file
+// may be lost, nor across them a file whose copy an earlier batch made.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,13 +52,20 @@ public:
     void ProcessMessages() override {
         if (calls_++ != when_ || change_ == 0 || (change_ == 2 && files_.Has(path_))) return;
         byTheTest.insert(files_.Locate(path_));
-        if (change_ == 1) files_.Remove(path_);
-        else files_.AddFile(path_, "appeared");
+        if (change_ == 1) {
+            if (files_.Has(path_)) removedBytes.insert(files_.Bytes(path_));
+            files_.Remove(path_);
+        } else {
+            files_.AddFile(path_, "appeared");
+        }
     }
+    // Only the first batch sees the change: later batches judge their own.
+    void Disarm() { change_ = 0; }
     void Wait(unsigned) override {}
     void RequestClose() override {}
     void ReportSkips(int, int, const std::vector<SkippedFile>&) override {}
     std::set<std::string> byTheTest;
+    std::set<std::string> removedBytes;
 
 private:
     FakeFileSystem& files_;
@@ -125,16 +134,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // An older target under a copy's name goes to the Recycle Bin, or where none takes it, stays.
     files.noRecycleBin = in.Next(2);
+    // An input that has ended reads as 0 from here on: the shell then recycles all.
+    if (in.Next(4) == 3) {
+        if (in.Next(2)) files.declinesRecycle = true;
+        else files.unrecyclable.insert(files.Locate(batch[in.Next(batch.size())]));
+    }
     ConversionEngine engine(state, host, files);
     std::vector<std::string> log;
     files.log = &log;
-    const FakeFileSystem before = files;
-    engine.RunDrop(batch);
+    std::vector<FakeFileSystem::Trashed> recycled;  // the sources of every batch so far
+    // Batches of one instance, one after the other; the first reads of each later one decide
+    // its extension and method.
+    for (int turn = 0; turn < 4; ++turn) {
+        if (turn > 0) {
+            if (!in.More()) break;
+            host.Disarm();
+            host.byTheTest.clear();
+            state.MaskName1 = Pick(in, kExts);
+            state.ApplySelectedSlot();
+            state.CopyType = in.Next(2) ? ConversionState::kReplace : ConversionState::kCopy;
+            batch.clear();
+            const unsigned size = 1 + in.Next(6);
+            for (unsigned i = 0; i < size; ++i) {
+                batch.push_back(in.Next(4) == 0 ? "C:\\l\\" + Pick(in, kStems) + Pick(in, kSuffixes) : Name(in));
+            }
+            log.push_back("-- batch " + std::to_string(turn + 1) + ", extension \"" + state.MaskExt + "\", " +
+                          (state.CopyType == ConversionState::kReplace ? "replace" : "copy") + " mode");
+        }
+        const FakeFileSystem before = files;
+        engine.RunDrop(batch);
+        const std::vector<FakeFileSystem::Trashed> sources = RecycledSources(before, files, batch);
+        recycled.insert(recycled.end(), sources.begin(), sources.end());
 
-    const std::string broken = BrokenPromise(before, files, batch, state.MaskExt, host.byTheTest);
-    if (!broken.empty()) {
-        std::fprintf(stderr, "promise broken: %s\nextension \"%s\", %s mode\nfiles before:\n", broken.c_str(),
-                     state.MaskExt.c_str(), state.CopyType == ConversionState::kReplace ? "replace" : "copy");
+        std::string broken = BrokenPromise(before, files, batch, state.MaskExt, host.byTheTest);
+        if (broken.empty()) broken = BytesOnlyInTheTrash(files, recycled, host.removedBytes);
+        if (broken.empty()) continue;
+        std::fprintf(stderr, "promise broken in batch %d: %s\nextension \"%s\", %s mode\nfiles before:\n", turn + 1,
+                     broken.c_str(), state.MaskExt.c_str(),
+                     state.CopyType == ConversionState::kReplace ? "replace" : "copy");
         for (const auto& [key, entry] : before.entries) {
             std::fprintf(stderr, "  %s (file %d)\n", entry.spelling.c_str(), entry.file);
         }

@@ -79,6 +79,26 @@ TEST_F(Drop, NamesWindowsWouldRewriteAreLeftAndTheLookAlikesKept) {
     EXPECT_TRUE(IsWindow(main->Handle()));
 }
 
+// A copy made by an earlier drop of the same window is not replaced by another file's copy: its
+// source is in the Recycle Bin only.
+TEST_F(Drop, ALaterDropWhoseCopyWouldReplaceAnEarlierDropsCopyIsLeftAndTold) {
+    Start("");
+    wt::WriteBytes(dir + "\\a.txt", "the text");
+    wt::WriteBytes(dir + "\\a.doc", "the document");
+    wt::DialogAnswerer answerer(0, IDYES);
+    DropFiles({dir + "\\a.txt"});
+    DropFiles({dir + "\\a.doc"});
+
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.Bak"), "the text");
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.doc"), "the document");
+    EXPECT_EQ(wt::TrashedNames(), std::vector<std::string>{"a.txt"});
+    ASSERT_EQ(answerer.Seen().size(), 2u) << "the first drop's question, the second drop's box";
+    EXPECT_EQ(answerer.Seen()[1].caption, "Tailswap");
+    EXPECT_NE(answerer.Seen()[1].text.find(dir + "\\a.doc\n    → 変換先は、先に別のファイルから作ったコピーです"),
+              std::string::npos)
+        << answerer.Seen()[1].text;
+}
+
 TEST_F(Drop, CopyModeAsksNothingAndKeepsTheSources) {
     Start("[Option]\r\nCopyType=2\r\nMaskType=2\r\nMaskName2=Old\r\n");
     wt::WriteBytes(dir + "\\a.txt", "alpha");
