@@ -285,15 +285,29 @@ CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& lef
 }
 
 std::vector<std::string> WinFileSystem::Recycle(const std::vector<std::string>& paths) {
-    const bool cancelled = !RecycleFiles(owner_ ? owner_->Handle() : nullptr, paths);
+    // Where no Recycle Bin takes a file, the shell asks to delete it for good instead, and a Yes
+    // would leave it nowhere: such a source stays beside its copy and is told. Asked once a
+    // volume, since under Wine each question reads the whole trash.
+    std::map<std::wstring, bool> binOf;
+    std::vector<std::string> offered, left;
+    for (const std::string& path : paths) {
+        wchar_t root[MAX_PATH + 1] = L"";
+        const std::wstring full = FullPath(Wide(path));
+        const bool rooted = GetVolumePathNameW(full.c_str(), root, MAX_PATH + 1) != 0;
+        const auto bin = binOf.try_emplace(root, rooted && HasRecycleBin(root)).first;
+        (bin->second ? offered : left).push_back(path);
+    }
+    if (offered.empty()) return left;
+    const bool cancelled = !RecycleFiles(owner_ ? owner_->Handle() : nullptr, offered);
     // Each path is looked at: the shell's answer tells neither which files stayed nor, under
     // Wine, that any did.
-    std::vector<std::string> left;
-    for (const std::string& path : paths) {
-        if (Exists(path)) left.push_back(path);
+    std::vector<std::string> stayed;
+    for (const std::string& path : offered) {
+        if (Exists(path)) stayed.push_back(path);
     }
     // A cancel that took nothing is the user's No; one later on the way leaves files the user
     // meant to go, which are told.
-    if (cancelled && left.size() == paths.size()) left.clear();
+    if (cancelled && stayed.size() == offered.size()) stayed.clear();
+    left.insert(left.end(), stayed.begin(), stayed.end());
     return left;
 }

@@ -58,9 +58,18 @@ export TAILSWAP_WINE32_PROBLEM='$2'
 EOT
 }
 
+# A test that was killed may leave a mount of its own (a read-only bind, a small tmpfs) inside the
+# sandbox: released, deepest first, before the sandbox is removed, so that the removal neither
+# fails on it nor reaches through it.
+release_mounts() {
+  awk -v top="$dir/" 'index($2, top) == 1 { print $2 }' /proc/mounts | sort -r | while read -r point; do
+    umount -l "$point" 2>/dev/null || true
+  done
+}
+
 case "$cmd" in
   up)
-    rm -rf "$dir"; mkdir -p "$dir/home/.local/share/Trash/files" "$dir/home/.local/share/Trash/info" "$dir/run"
+    release_mounts; rm -rf "$dir"; mkdir -p "$dir/home/.local/share/Trash/files" "$dir/home/.local/share/Trash/info" "$dir/run"
     chmod 700 "$dir/run"
     display=$(start_xvfb)
     start_wm "$display"
@@ -133,7 +142,7 @@ case "$cmd" in
     fi
     if [ -f "$dir/wm.pid" ]; then kill "$(cat "$dir/wm.pid")" 2>/dev/null || true; fi
     if [ -f "$dir/xvfb.pid" ]; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
-    rm -rf "$dir"
+    release_mounts; rm -rf "$dir"
     ;;
   *) echo "sandbox.sh: unknown command $cmd" >&2; exit 2 ;;
 esac

@@ -74,6 +74,32 @@ TEST_F(OlderTarget, WhereTheTrashIsMissingItAndItsSourceStay) {
     EXPECT_NE(dialogs[0].text.find(folder + "\\r.txt\n    → " + kKeptReason), std::string::npos) << dialogs[0].text;
 }
 
+// Without a trash the shell would ask to delete the batch's sources for good, and a Yes would
+// leave them nowhere: each source stays beside its copy, and the box tells it, with no question.
+TEST_F(OlderTarget, WhereTheTrashIsMissingTheSourcesStayBesideTheirCopies) {
+    const std::string folder = dir + "\\files";
+    wt::MakeDirectory(folder);
+    WriteBytes(folder + "\\a.txt", "a");
+    WriteBytes(folder + "\\b.txt", "b");
+    ASSERT_TRUE(wt::UnixShell("mv '" + trash + "' '" + trash + ".away' && touch '" + trash + "'"));
+    struct Finally {
+        std::string trash;
+        ~Finally() { wt::UnixShell("rm -f '" + trash + "' && mv '" + trash + ".away' '" + trash + "'"); }
+    } restore{trash};
+
+    const auto dialogs = Run({folder + "\\a.txt", folder + "\\b.txt"});
+
+    EXPECT_EQ(ReadBytes(folder + "\\a.txt"), "a");
+    EXPECT_EQ(ReadBytes(folder + "\\b.txt"), "b");
+    EXPECT_EQ(ReadBytes(folder + "\\a.Bak"), "a");
+    EXPECT_EQ(ReadBytes(folder + "\\b.Bak"), "b");
+    ASSERT_EQ(dialogs.size(), 1u) << "the box of the files left, and no question";
+    for (const char* name : {"a.txt", "b.txt"}) {
+        EXPECT_NE(dialogs[0].text.find(folder + "\\" + name + "\n    → ごみ箱に移せませんでした"), std::string::npos)
+            << dialogs[0].text;
+    }
+}
+
 // A folder on a file system of its own, which the trash on the root one takes a file from only
 // as a copy: the file is deleted from its folder as it would be for good where no trash takes
 // it, without a word, and the program cannot tell the two apart.
