@@ -29,6 +29,7 @@ void TMain::Create() {
     FindSettings();
     ChooseLanguage(SettingsPath());
     CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP);
+    files_.SetOwner(Handle());
     CreateControls();
     CreateMenu();
     FormCreate();

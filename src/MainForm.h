@@ -96,7 +96,7 @@ private:
     void RunHandedOver();
     void CloseIfAskedDuringRun();
 
-    WinFileSystem files_{this};
+    WinFileSystem files_;
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
     std::string settingsPath_;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "Form.h"
 #include "Handles.h"
 #include "LongPath.h"
 #include "Shell.h"
@@ -16,16 +15,6 @@
 #include "WinText.h"
 
 namespace {
-
-// "." and ".." resolved, trailing dots and spaces dropped, as every call would read the path.
-std::wstring FullPath(const std::wstring& path) {
-    if (path.empty()) return std::wstring();
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return std::wstring();
-    std::wstring full(size, L'\0');
-    full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-    return full;
-}
 
 // The file system compares names as CompareStringOrdinal ignoring case does: by the
 // system's upper-case table, one code unit at a time, which the invariant upper-casing gives.
@@ -114,7 +103,7 @@ std::string WinFileSystem::Identity(HANDLE file, const std::wstring& path) {
 
 FileFacts WinFileSystem::Inspect(const std::string& path) {
     FileFacts facts;
-    const std::wstring full = FullPath(Wide(path));
+    const std::wstring full = FullPathName(Wide(path));
     if (full.empty()) return facts;
     facts.fullPathKey = Utf8(Folded(full));
     const std::wstring call = ForCall(full);
@@ -153,7 +142,7 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
 }
 
 bool WinFileSystem::Exists(const std::string& path) {
-    const std::wstring full = FullPath(Wide(path));
+    const std::wstring full = FullPathName(Wide(path));
     return !full.empty() && GetFileAttributesW(ForCall(full).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -175,7 +164,7 @@ FileSystem::CopyResult WinFileSystem::CopyReplacing(const std::string& source, c
         result.judged = facts;
         return mayPlace(facts);
     };
-    const std::wstring from = FullPath(Wide(source)), to = FullPath(Wide(target));
+    const std::wstring from = FullPathName(Wide(source)), to = FullPathName(Wide(target));
     const std::size_t slash = to.find_last_of(L'\\');
     TemporaryFile temporary;
     if (from.empty() || slash == std::wstring::npos || slash + 1 >= to.size() || NtPath(ForCall(to)).empty()) {
@@ -274,7 +263,7 @@ CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& lef
         return CopyOutcome::kOlderTargetKept;
     }
     const DWORD names = keeper.Names();
-    RecycleQuietly(owner_ ? owner_->Handle() : nullptr, to);
+    RecycleQuietly(owner_, to);
     CopyOutcome outcome = CopyOutcome::kCopied;
     if (GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
         outcome = CopyOutcome::kOlderTargetKept;
@@ -289,7 +278,7 @@ CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& lef
 }
 
 std::vector<std::string> WinFileSystem::Recycle(const std::vector<std::string>& paths) {
-    const bool cancelled = !RecycleFiles(owner_ ? owner_->Handle() : nullptr, paths);
+    const bool cancelled = !RecycleFiles(owner_, paths);
     // Each path is looked at: the shell's answer tells neither which files stayed nor, under
     // Wine, that any did.
     std::vector<std::string> left;
