@@ -17,6 +17,7 @@ TMain::TMain(SettingsLocation settings) : engine_(*this, *this, files_), setting
 void TMain::Create() {
     CreateMenu();
     CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP, &MainMenu1);
+    files_.SetOwner(Handle());
     CreateControls();
     FormCreate();
     // A timer's message comes only once no window of the thread has anything left to paint, and

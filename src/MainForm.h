@@ -118,7 +118,7 @@ private:
     UndoOutcome UndoLast(const UndoJournal& journal);
     void ReportUndo(const UndoOutcome& outcome, std::size_t files);
 
-    WinFileSystem files_{this};
+    WinFileSystem files_;
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
     const SettingsLocation settings_;

@@ -80,7 +80,7 @@ void TMain::BatchConverted(const BatchRecord& batch) {
     UndoJournal journal;
     journal.batchBegan = batchBegan_;
     journal.batchEnded = WinUndoFiles::Now();
-    WinUndoFiles files(this);
+    WinUndoFiles files(Handle());
     for (const ConvertedFile& converted : batch.files) {
         // The copy's size and time once the batch is done, and its identity as the copy took its
         // name: a file put in its place meanwhile would not be the same file to the undo.
@@ -124,7 +124,7 @@ void TMain::Undo_lastClick() {
 UndoOutcome TMain::UndoLast(const UndoJournal& journal) {
     // As under a dialog: no drop, no close and no hand-over's batch while the files move.
     EnableWindow(Handle(), FALSE);
-    WinUndoFiles files(this);
+    WinUndoFiles files(Handle());
     UndoOutcome outcome = UndoBatch(journal, files);
     KeepUndoJournal(outcome.left);
     EnableWindow(Handle(), TRUE);

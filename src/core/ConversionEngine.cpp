@@ -178,10 +178,7 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     const std::vector<FileFacts> facts = InspectNamed(batch, paths);
     const int named = static_cast<int>(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty(); }));
     state_.DeleteList.clear();
-    for (std::size_t n = 0; n < paths.size(); ++n) {
-        state_.CurrentFile = paths[n];
-        ChangeExt(batch, paths[n], facts[n]);
-    }
+    for (std::size_t n = 0; n < paths.size(); ++n) ChangeExt(batch, paths[n], facts[n]);
     if (batch.replaces) DeleteFiles(batch);
     // A later copy of the same source may replace its copy again: its keys name the newest.
     for (const auto& [key, sourceId] : batch.written) earlierCopies_[key] = sourceId;

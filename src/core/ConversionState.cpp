@@ -11,8 +11,6 @@ std::string* ConversionState::Slot(int n) {
     }
 }
 
-const std::string* ConversionState::Slot(int n) const { return const_cast<ConversionState*>(this)->Slot(n); }
-
 void ConversionState::ApplySelectedSlot() {
     const std::string* slot = Slot(MaskType);
     MaskExt = slot ? *slot : std::string();

@@ -19,11 +19,9 @@ struct ConversionState {
     std::vector<std::string> ParamFile;   // command-line paths; position n holds argument n, 0 unused
     int ParamFileCount = 0;               // all command-line arguments, also those not taken
     std::vector<std::string> DeleteList;  // sources queued for the Recycle Bin in this run
-    std::string CurrentFile;              // the path in work
 
     // Slot n's text (1..5); other numbers name no slot.
     std::string* Slot(int n);
-    const std::string* Slot(int n) const;
 
     // Sets MaskExt from the slot MaskType names, or empties it when MaskType names none.
     void ApplySelectedSlot();

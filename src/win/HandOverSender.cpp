@@ -6,6 +6,7 @@
 #include "FilePath.h"
 #include "HandOver.h"
 #include "HandOverReceiver.h"
+#include "LongPath.h"
 #include "WinText.h"
 
 namespace {
@@ -41,12 +42,8 @@ private:
 // means it. A full path goes over untouched, so that the instance reads it as it was typed.
 std::string FullPath(const std::string& path) {
     if (!LooksLikePath(path) || IsFullPath(path)) return path;
-    const std::wstring wide = Wide(path);
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return path;
-    std::wstring full(size, L'\0');
-    full.resize(GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
-    return Utf8(full);
+    const std::wstring full = FullPathName(Wide(path));
+    return full.empty() ? path : Utf8(full);
 }
 
 DWORD Elapsed(DWORD since) { return GetTickCount() - since; }

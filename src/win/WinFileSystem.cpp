@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "Form.h"
 #include "Handles.h"
 #include "Hex.h"
 #include "LongPath.h"
@@ -16,16 +15,6 @@
 #include "WinText.h"
 
 namespace {
-
-// "." and ".." resolved, trailing dots and spaces dropped, as every call would read the path.
-std::wstring FullPath(const std::wstring& path) {
-    if (path.empty()) return std::wstring();
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return std::wstring();
-    std::wstring full(size, L'\0');
-    full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-    return full;
-}
 
 // The file system compares names as CompareStringOrdinal ignoring case does: by the
 // system's upper-case table, one code unit at a time, which the invariant upper-casing gives.
@@ -110,7 +99,7 @@ std::string WinFileSystem::Identity(HANDLE file, const std::wstring& path) {
 
 FileFacts WinFileSystem::Inspect(const std::string& path) {
     FileFacts facts;
-    const std::wstring full = FullPath(Wide(path));
+    const std::wstring full = FullPathName(Wide(path));
     if (full.empty()) return facts;
     facts.fullPathKey = Utf8(Folded(full));
     const std::wstring call = ForCall(full);
@@ -149,7 +138,7 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
 }
 
 bool WinFileSystem::Exists(const std::string& path) {
-    const std::wstring full = FullPath(Wide(path));
+    const std::wstring full = FullPathName(Wide(path));
     return !full.empty() && GetFileAttributesW(ForCall(full).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -171,7 +160,7 @@ FileSystem::CopyResult WinFileSystem::CopyReplacing(const std::string& source, c
         result.judged = facts;
         return mayPlace(facts);
     };
-    const std::wstring from = FullPath(Wide(source)), to = FullPath(Wide(target));
+    const std::wstring from = FullPathName(Wide(source)), to = FullPathName(Wide(target));
     const std::size_t slash = to.find_last_of(L'\\');
     TemporaryFile temporary;
     if (from.empty() || slash == std::wstring::npos || slash + 1 >= to.size() || NtPath(ForCall(to)).empty()) {
@@ -270,7 +259,7 @@ CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& lef
         return CopyOutcome::kOlderTargetKept;
     }
     const DWORD names = keeper.Names();
-    RecycleQuietly(owner_ ? owner_->Handle() : nullptr, Utf8(to));
+    RecycleQuietly(owner_, Utf8(to));
     CopyOutcome outcome = CopyOutcome::kCopied;
     if (GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
         outcome = CopyOutcome::kOlderTargetKept;
@@ -292,13 +281,13 @@ std::vector<std::string> WinFileSystem::Recycle(const std::vector<std::string>& 
     std::vector<std::string> offered, left;
     for (const std::string& path : paths) {
         wchar_t root[MAX_PATH + 1] = L"";
-        const std::wstring full = FullPath(Wide(path));
+        const std::wstring full = FullPathName(Wide(path));
         const bool rooted = GetVolumePathNameW(full.c_str(), root, MAX_PATH + 1) != 0;
         const auto bin = binOf.try_emplace(root, rooted && HasRecycleBin(root)).first;
         (bin->second ? offered : left).push_back(path);
     }
     if (offered.empty()) return left;
-    const bool cancelled = !RecycleFiles(owner_ ? owner_->Handle() : nullptr, offered);
+    const bool cancelled = !RecycleFiles(owner_, offered);
     // Each path is looked at: the shell's answer tells neither which files stayed nor, under
     // Wine, that any did.
     std::vector<std::string> stayed;

@@ -7,17 +7,19 @@
 #include "FileSystem.h"
 #include "Win.h"
 
-class Form;
 class TemporaryFile;
 
 // The file system of a run, through the W calls. Paths arrive as UTF-8; one longer than the
 // classic limit reaches the calls that need it in its \\?\ form.
 class WinFileSystem : public FileSystem {
 public:
-    // The shell's confirmation belongs to `owner` (none: a window of its own).
-    explicit WinFileSystem(const Form* owner) : owner_(owner) {}
+    WinFileSystem() = default;
     WinFileSystem(const WinFileSystem&) = delete;
     WinFileSystem& operator=(const WinFileSystem&) = delete;
+
+    // The shell's questions belong to `owner` from now on (none: a window of their own). The
+    // program's window is made after its file system, which is made for its engine.
+    void SetOwner(HWND owner) { owner_ = owner; }
 
     FileFacts Inspect(const std::string& path) override;
     bool Exists(const std::string& path) override;
@@ -53,6 +55,6 @@ private:
         bool longIds = false;  // its file ids need all 128 bits
     };
 
-    const Form* owner_;
+    HWND owner_ = nullptr;
     std::map<std::wstring, Volume> volumes_;
 };

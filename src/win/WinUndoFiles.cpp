@@ -1,6 +1,5 @@
 #include "WinUndoFiles.h"
 
-#include "Form.h"
 #include "LongPath.h"
 #include "Shell.h"
 #include "WinText.h"
@@ -32,8 +31,7 @@ std::wstring RootOf(const std::wstring& full) {
 
 }  // namespace
 
-WinUndoFiles::WinUndoFiles(const Form* owner)
-    : owner_(owner), files_(owner), bin_(owner ? owner->Handle() : nullptr) {}
+WinUndoFiles::WinUndoFiles(HWND owner) : owner_(owner), bin_(owner) { files_.SetOwner(owner); }
 
 std::uint64_t WinUndoFiles::Now() {
     FILETIME now{};
@@ -94,7 +92,7 @@ RestoreOutcome WinUndoFiles::Restore(const BinItem& item, std::optional<std::uin
 bool WinUndoFiles::Recycle(const std::string& path) {
     const PathState before = Look(path);
     const std::uint64_t began = Now();
-    if (!RecycleQuietly(owner_ ? owner_->Handle() : nullptr, path)) return false;
+    if (!RecycleQuietly(owner_, path)) return false;
     // Gone from its name is not yet in the Recycle Bin: an item of its size deleted just now.
     const std::uint64_t ended = Now();
     for (const RecycledItem& item : bin_.ItemsDeletedFrom(path)) {

@@ -12,7 +12,7 @@
 class WinUndoFiles : public UndoFiles {
 public:
     // A recycle's own questions (a file too large for the Recycle Bin) belong to `owner`.
-    explicit WinUndoFiles(const Form* owner);
+    explicit WinUndoFiles(HWND owner);
     WinUndoFiles(const WinUndoFiles&) = delete;
     WinUndoFiles& operator=(const WinUndoFiles&) = delete;
 
@@ -34,7 +34,7 @@ private:
 
     // The Recycle Bin folder is a COM object.
     ComInit com_;
-    const Form* owner_;
+    HWND owner_;
     WinFileSystem files_;
     RecycleBin bin_;
     // Every item listed during this undo, by BinItem::token.

@@ -99,6 +99,23 @@ TEST_F(Drop, ALaterDropWhoseCopyWouldReplaceAnEarlierDropsCopyIsLeftAndTold) {
         << answerer.Seen()[1].text;
 }
 
+// The shell's question is the window's own: over it, and the window takes no input meanwhile.
+TEST_F(Drop, TheShellsQuestionBelongsToTheWindow) {
+    Start("");
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    HWND owner = nullptr;
+    bool windowEnabled = true;
+    wt::DialogAnswerer answerer(0, IDYES, [&] {
+        for (HWND dialog : wt::WindowsOf(GetCurrentProcessId(), "#32770")) owner = GetWindow(dialog, GW_OWNER);
+        windowEnabled = IsWindowEnabled(main->Handle()) != FALSE;
+    });
+    DropFiles({dir + "\\a.txt"});
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(owner, main->Handle());
+    EXPECT_FALSE(windowEnabled);
+    EXPECT_EQ(wt::TrashedNames(), std::vector<std::string>{"a.txt"});
+}
+
 TEST_F(Drop, CopyModeAsksNothingAndKeepsTheSources) {
     Start("[Option]\r\nCopyType=2\r\nMaskType=2\r\nMaskName2=Old\r\n");
     wt::WriteBytes(dir + "\\a.txt", "alpha");

@@ -40,7 +40,7 @@ protected:
         EXPECT_EQ(a.fullPathKey, b.fullPathKey);
     }
     std::string dir;
-    WinFileSystem files{nullptr};
+    WinFileSystem files;
     std::vector<FileFacts> seen;
     FileFacts made;
 };
