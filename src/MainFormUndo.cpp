@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "MainForm.h"
 #include "MainFormLayout.h"
+#include "ShownName.h"
 #include "WinText.h"
 #include "WinUndoFiles.h"
 #include "resource.h"
@@ -126,6 +127,9 @@ UndoOutcome TMain::UndoLast(const UndoJournal& journal) {
     EnableWindow(Handle(), FALSE);
     WinUndoFiles files(Handle());
     UndoOutcome outcome = UndoBatch(journal, files);
+    std::vector<std::string> copies;
+    for (const JournalFile& file : journal.files) copies.push_back(file.copy);
+    engine_.ForgetCopiesGone(copies);
     KeepUndoJournal(outcome.left);
     EnableWindow(Handle(), TRUE);
     return outcome;
@@ -137,7 +141,7 @@ void TMain::ReportUndo(const UndoOutcome& outcome, std::size_t files) {
     for (std::size_t n = 0; n < listed; ++n) {
         const UndoNote& note = outcome.notes[n];
         text += "\n\n" + FormatText(Text(IDS_SKIPS_LINE),
-                                    {note.path, Text(IDS_UNDO_COPY_CHANGED + static_cast<UINT>(note.problem))});
+                                    {ShownName(note.path), Text(IDS_UNDO_COPY_CHANGED + static_cast<UINT>(note.problem))});
     }
     if (outcome.notes.size() > listed) {
         text += "\n\n" + FormatText(Text(IDS_SKIPS_REST), {std::to_string(outcome.notes.size() - listed)});

@@ -308,6 +308,14 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     batch.toldAt.push_back(batch.skipped.size());
 }
 
+void ConversionEngine::ForgetCopiesGone(const std::vector<std::string>& copies) {
+    for (const std::string& copy : copies) {
+        if (files_.Exists(copy)) continue;
+        // The name's keys only: the identity of the file that went stays, should it come back.
+        for (const std::string& key : SamenessKeys(files_.Inspect(copy))) earlierCopies_.erase(key);
+    }
+}
+
 void ConversionEngine::DeleteFiles(Batch& batch) {
     if (state_.DeleteList.empty()) return;
     // Where the user answered No, the sources stay beside their copies as chosen, untold.

@@ -106,6 +106,10 @@ public:
     bool Idle() const { return !running_ && pending_.empty(); }
 
 
+    // The copies among `copies` that no longer stand (an undo sent them to the Recycle Bin) stop
+    // counting as this instance's earlier copies: their names are free for any file again.
+    void ForgetCopiesGone(const std::vector<std::string>& copies);
+
     // Files that no copy may replace, whatever name a batch reaches them by: the program and
     // its settings files.
     void SetOwnFiles(std::vector<std::string> paths) { ownFiles_ = std::move(paths); }

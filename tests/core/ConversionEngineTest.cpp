@@ -466,6 +466,22 @@ TEST_F(Engine, ATemporaryFileThatStaysIsToldByName) {
     }
 }
 
+TEST_F(Engine, ACopyAnUndoTookBackNoLongerHoldsItsNameForItsSource) {
+    engine.RunDrop({"C:\\d\\a.txt"});
+    files.AddFile("C:\\d\\a.doc", "d");
+    // Still there: another file's copy never takes its name.
+    engine.ForgetCopiesGone({"C:\\d\\a.Bak"});
+    engine.RunDrop({"C:\\d\\a.doc"});
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0][0].reason, SkipReason::kEarlierCopy);
+    // Gone, as an undo leaves it: the name is free for any file.
+    files.Remove("C:\\d\\a.Bak");
+    engine.ForgetCopiesGone({"C:\\d\\a.Bak"});
+    engine.RunDrop({"C:\\d\\a.doc"});
+    EXPECT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(files.Bytes("C:\\d\\a.Bak"), "d");
+}
+
 TEST_F(Engine, EachConvertedFileTellsWhetherAnOlderTargetWentToTheRecycleBin) {
     files.AddFile("C:\\d\\a.Bak", "older");
     files.AddFile("C:\\d\\e.txt", "e");
