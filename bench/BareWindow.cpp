@@ -1,5 +1,6 @@
-// The yardstick for Tailswap's start: a program that makes one window and shows it, nothing
-// else, and ends when the window is closed.
+// The yardstick for Tailswap's start: a program of its kind (statically linked, with its manifest,
+// BareWindow.rc) that makes one window and shows it, nothing else, and ends when the window is
+// closed.
 //   BareWindow.exe
 #include <windows.h>
 

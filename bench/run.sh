@@ -21,8 +21,8 @@
 # in one folder, taking turns (each starts every other turn); each turn's time per file above
 # the pacing as above; printed: every turn, the medians and the ratio of the medians.
 #
-# Start-up: Tailswap without files against BareWindow, a program that makes one window and
-# shows it, nothing else; each started by ShowTime, which prints the milliseconds from its
+# Start-up: Tailswap without files against BareWindow, a program with Tailswap's manifest that
+# makes one window and shows it, nothing else; each started by ShowTime, which prints the milliseconds from its
 # CreateProcess to a visible top-level window of the started process, then closes that window and
 # waits for the program's end. Seven turns by default, taking turns at starting first; printed:
 # every turn, the medians and the ratio of the medians.

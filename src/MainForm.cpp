@@ -16,7 +16,10 @@ TMain::TMain(SettingsLocation settings) : engine_(*this, *this, files_), setting
 
 void TMain::Create() {
     CreateMenu();
-    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP, &MainMenu1);
+    const POINT position = LoadSettings();
+    CreateForm(Text(IDS_MAIN_CAPTION), L::ClientWidth, L::ClientHeight, FormFont(), nullptr, IDI_TAILSWAP, &MainMenu1,
+               &position);
+    KeepOnScreen();
     files_.SetOwner(Handle());
     CreateControls();
     FormCreate();
@@ -89,7 +92,6 @@ void TMain::CreateMenu() {
 }
 
 void TMain::FormCreate() {
-    LoadSettings();
     engine_.SetOwnFiles(OwnFiles());
     Label6.SetCaption(std::string());
     Timer1.SetEnabled(false);

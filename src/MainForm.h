@@ -74,7 +74,8 @@ public:
     void RefreshSlotItems();
     MenuItem* SlotItem(int n);
 
-    void LoadSettings();
+    // Reads the settings; returns where the window was when it closed the last time.
+    POINT LoadSettings();
     void SaveSettings();
     void SaveSettingsTo(const std::string& path);
     // The program, its settings files and its undo journals, which no conversion may replace.

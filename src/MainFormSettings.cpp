@@ -32,10 +32,8 @@ std::vector<std::string> TMain::JournalPaths() const {
     return {beside, user};
 }
 
-void TMain::LoadSettings() {
+POINT TMain::LoadSettings() {
     const IniFile ini(settings_.readFrom);
-    MoveTo(ini.ReadInteger("Main", "Left", 10), ini.ReadInteger("Main", "Top", 10));
-    KeepOnScreen();
     MaskType = ini.ReadInteger("Option", "MaskType", 1);
     MaskName1 = ini.ReadString("Option", "MaskName1", "Bak");
     MaskName2 = ini.ReadString("Option", "MaskName2", "");
@@ -43,6 +41,7 @@ void TMain::LoadSettings() {
     MaskName4 = ini.ReadString("Option", "MaskName4", "");
     MaskName5 = ini.ReadString("Option", "MaskName5", "");
     CopyType = ini.ReadInteger("Option", "CopyType", kReplace);
+    return {ini.ReadInteger("Main", "Left", 10), ini.ReadInteger("Main", "Top", 10)};
 }
 
 namespace {

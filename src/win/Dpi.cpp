@@ -13,6 +13,8 @@ Function Lookup(const wchar_t* module, const char* name) {
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, const wchar_t*, int, int, HICON*);
 
 }  // namespace
@@ -38,6 +40,16 @@ int OfWindow(HWND hwnd) {
     static const auto getDpiForWindow = Lookup<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     const UINT dpi = getDpiForWindow ? getDpiForWindow(hwnd) : 0;
     return dpi ? static_cast<int>(dpi) : OfSystem();
+}
+
+int AtPoint(POINT point) {
+    const auto getDpiForMonitor = Lookup<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+    UINT x = 0, y = 0;
+    if (getDpiForMonitor &&
+        SUCCEEDED(getDpiForMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y)) && y) {
+        return static_cast<int>(y);
+    }
+    return OfSystem();
 }
 
 void AdjustWindowRect(RECT& rect, DWORD style, bool menu, DWORD exStyle, int dpi) {

@@ -17,6 +17,8 @@ int ToDesign(int value, int dpi);
 // The DPI every window of the process has where per-monitor DPI is unknown.
 int OfSystem();
 int OfWindow(HWND hwnd);
+// The DPI of the monitor nearest to `point`, which a window made there takes.
+int AtPoint(POINT point);
 // The frame around a client rectangle of a window at `dpi`.
 void AdjustWindowRect(RECT& rect, DWORD style, bool menu, DWORD exStyle, int dpi);
 // Lets the system scale the caption and the menu bar of a per-monitor window of the first

@@ -42,14 +42,22 @@ Form::~Form() {
 }
 
 void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font,
-                      HWND owner, int iconId, MainMenu* menu) {
+                      HWND owner, int iconId, MainMenu* menu, const POINT* position) {
     HINSTANCE instance = TheApp().InstanceHandle();
     RegisterFormClass(instance, &Form::WindowProc);
     fontSpec_ = font;
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
-    hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            clientWidth, clientHeight, owner, menu ? menu->Handle() : nullptr, instance, this);
+    // Made at its place and at its size for the DPI it takes there, in one step: every move or
+    // resize of a new window costs a round of messages. A saved left edge equal to
+    // CW_USEDEFAULT would ask for the system's place and make the top a show command; one pixel
+    // beside it is as far off, and is brought back onto the screen the same way.
+    POINT at{CW_USEDEFAULT, CW_USEDEFAULT};
+    if (position) at = {position->x == CW_USEDEFAULT ? position->x + 1 : position->x, position->y};
+    const int expectedDpi = position ? Dpi::AtPoint(at) : Dpi::OfSystem();
+    const SIZE frame = FrameAt(expectedDpi, menu != nullptr);
+    hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, at.x, at.y, frame.cx, frame.cy,
+                            owner, menu ? menu->Handle() : nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
     if (menu) menu->attached_ = true;
     if (iconId) SetIcon(instance, iconId);
@@ -57,11 +65,19 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
     // A window knows its monitor, and so its DPI, only once it exists.
     dpi_ = Dpi::OfWindow(hwnd_);
     font_ = Font(FontSpec{fontSpec_.face, Dpi::Scale(fontSpec_.pixelHeight, dpi_), fontSpec_.charset});
-    RECT r{0, 0, Dpi::Scale(clientWidth_, dpi_), Dpi::Scale(clientHeight_, dpi_)};
-    Dpi::AdjustWindowRect(r, kStyle, menu != nullptr, kExStyle, dpi_);
-    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dpi_ != expectedDpi) {
+        const SIZE resized = FrameAt(dpi_, menu != nullptr);
+        SetWindowPos(hwnd_, nullptr, 0, 0, resized.cx, resized.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // A menu bar too long for one line wraps.
     if (menu) FitClientArea();
+}
+
+// The outer size around the client area of the layout at `dpi`; the menu bar as one line.
+SIZE Form::FrameAt(int dpi, bool menu) const {
+    RECT r{0, 0, Dpi::Scale(clientWidth_, dpi), Dpi::Scale(clientHeight_, dpi)};
+    Dpi::AdjustWindowRect(r, kStyle, menu, kExStyle, dpi);
+    return {r.right - r.left, r.bottom - r.top};
 }
 
 // The icons are the module's shared ones (LR_SHARED): the system frees them, not the form.

@@ -62,8 +62,9 @@ protected:
     // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
     // `iconId`: the icon resource shown in the caption and the task bar; 0 for none. `menu`: the
     // menu bar, built before, which the window is made with (sized once, with the bar).
+    // `position`: the outer top left corner; null for the place the system picks.
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner,
-                    int iconId, MainMenu* menu = nullptr);
+                    int iconId, MainMenu* menu = nullptr, const POINT* position = nullptr);
     // The keys of a dialog: Enter presses `enter` (a focused push button itself), Esc presses
     // `escape`; either only while it is enabled, as a click needs.
     void SetDialogKeys(Control& enter, Control& escape);
@@ -85,6 +86,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
     void SetIcon(HINSTANCE instance, int iconId);
+    SIZE FrameAt(int dpi, bool menu) const;
     Control* ControlByHandle(HWND hwnd) const;
     void ChangeDpi(int dpi, const RECT* suggested);
     void FitClientArea();
