@@ -1,13 +1,13 @@
 // Taking the last batch back: the batch is run from the command line as Explorer's Send To runs
 // it and ends; a later start without files is asked by Ctrl+Z in its window, as a person asks.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "WineTest.h"
-
-#include <shellapi.h>
 
 namespace {
 
@@ -174,7 +174,8 @@ TEST_F(Undo, AReplaceRunOverAnOlderFileIsTakenBackAndTheOlderFileComesBackToItsN
     ASSERT_GE(seen.size(), 1u);
     EXPECT_TRUE(Contains(seen[0].text, "3 個のファイルの変換を元に戻します。よろしいですか?")) << seen[0].text;
     EXPECT_EQ(seen.size(), 1u) << "no box after a full undo:\n" << seen.back().text;
-    EXPECT_EQ(wt::Snapshot(files), before) << "the sources and the older file back with their bytes, nothing else changed";
+    EXPECT_EQ(wt::Snapshot(files), before)
+        << "the sources and the older file back with their bytes, nothing else changed";
     EXPECT_EQ(wt::TrashContents(),
               (Lines{other, F("r.Bak") + "=new report", F("s.Bak") + "=summary", F("t.Bak") + "=table"}));
     EXPECT_FALSE(Exists(journal)) << "nothing left to undo";
