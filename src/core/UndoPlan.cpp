@@ -85,9 +85,16 @@ private:
         }
         ++outcome_.undone;
         if (!file.olderTargetRecycled) return;
-        // Its size was never known: whatever the system answers, the name taken again tells.
+        // Its size was never known: whatever the system answers, the name taken again tells, by
+        // another file than the copy. A Recycle Bin that describes the two alike may bring back
+        // the copy instead: then it stands as before its recycle, and is told.
         if (older) files_.Restore(*older, std::nullopt);
-        if (!older || files_.Look(file.copy).kind != PathState::kTaken) Note(file.copy, UndoProblem::kOlderNotRestored);
+        const PathState back = files_.Look(file.copy);
+        if (older && SameCopy(back, file)) {
+            --outcome_.undone;
+            return Note(file.copy, UndoProblem::kCopyNotRecycled);
+        }
+        if (!older || back.kind != PathState::kTaken) Note(file.copy, UndoProblem::kOlderNotRestored);
     }
 
     const UndoJournal& journal_;

@@ -41,8 +41,13 @@ struct RecycledItem {
     // Everything the shell describes the item by (its properties and columns): Restore finds
     // the item by it again, so it must come from ItemsDeletedFrom. Two items the shell describes
     // alike (Wine: deleted from one path within one minute, with sizes of the same kilobytes)
-    // share it, and neither is restored.
+    // share it, and neither is restored, unless one of them was listed alone.
     std::string description;
+    // No other item was described alike when this one was listed, and its item ID of that
+    // listing, as the shell gave it: it names the item itself (the bin's own file of it, on
+    // Windows and under Wine), which no item deleted later can take while this one is there.
+    bool listedAlone = false;
+    std::vector<unsigned char> listedId;
 
     // Whether the item may have been deleted at some moment in [from, to] (FILETIME ticks).
     bool MayBeDeletedWithin(std::uint64_t from, std::uint64_t to) const;
@@ -77,9 +82,11 @@ public:
     std::vector<RecycledItem> ItemsDeletedFrom(const std::string& originalPath) const;
 
     // Brings `item` back to its original path through its "Restore" command, only if the item
-    // is still in the bin, alone in being described so, may have `expectedSize` bytes and that
-    // path is free just before; afterwards a file must stand there with exactly `expectedSize`
-    // bytes. Each call lists the whole bin once, to find the item as it is now.
+    // is still in the bin, alone in being described so (or was alone when listed: then by its
+    // ID of that listing), may have `expectedSize` bytes and that path is free just before;
+    // afterwards a file must stand there with exactly `expectedSize` bytes. Each call lists the
+    // whole bin once, to find the item as it is now. Where items came in beside it described
+    // alike, the caller must tell by the file that comes back whether it is the one it wanted.
     RestoreResult Restore(const RecycledItem& item, std::uint64_t expectedSize) const;
 
 private:

@@ -52,6 +52,9 @@ RestoreOutcome FakeUndoFiles::Restore(const BinItem& item, std::optional<std::ui
     while (at < bin.size() && bin[at].id != listed_[item.token]) ++at;
     // Gone from the Recycle Bin since it was listed.
     if (at == bin.size()) return RestoreOutcome::kFailed;
+    for (std::size_t later = at + 1; restoreTakesTheLatest && later < bin.size(); ++later) {
+        if (bin[later].path == bin[at].path) at = later;
+    }
     const Item restored = bin[at];
     log.push_back("restore " + restored.path);
     if (restoreFails) return RestoreOutcome::kFailed;

@@ -32,6 +32,9 @@ public:
     bool restoreFails = false;
     // As Wine's trash restores: a rename that replaces whatever stands under the name.
     bool restoreReplaces = false;
+    // As a lister that cannot tell two items of one path apart: a restore brings back the item
+    // deleted last from the listed one's path.
+    bool restoreTakesTheLatest = false;
     bool recycleFails = false;
     // As Wine's shell lists items: deletion times to the minute.
     bool minutes = false;

@@ -187,6 +187,15 @@ TEST(UndoPlan, TakesBackWhatIsStillTheBatchsAndLeavesTheRestAsItWas) {
          2, {}, {},
          {"C:\\d\\a.Bak=last week", "C:\\d\\a.txt=alpha", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other",
           "bin C:\\d\\a.Bak=alpha", "bin C:\\d\\b.Bak=beta"}},
+        {"the copy just recycled comes back in the older target's stead: it stays, and is told",
+         [](Batch& b) {
+             b.fs.Trash("C:\\d\\a.Bak", "last week", 101 * S);
+             b.journal.files[0].olderTargetRecycled = true;
+             b.fs.restoreTakesTheLatest = true;
+         },
+         1, {"C:\\d\\a.Bak: copy not recycled"}, {},
+         {"C:\\d\\a.Bak=alpha", "C:\\d\\a.txt=alpha", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other",
+          "bin C:\\d\\a.Bak=last week", "bin C:\\d\\b.Bak=beta"}},
         {"an older target no longer in the Recycle Bin: the rest is taken back and told",
          [](Batch& b) { b.journal.files[0].olderTargetRecycled = true; }, 2, {"C:\\d\\a.Bak: older not restored"},
          {}, kBothUndone},

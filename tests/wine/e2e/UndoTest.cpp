@@ -1,6 +1,8 @@
 // Taking the last batch back: the batch is run from the command line as Explorer's Send To runs
 // it and ends; a later start without files is asked by Ctrl+Z in its window, as a person asks.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <functional>
@@ -37,6 +39,39 @@ void PressCtrlZ() {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The minute the trash's one item deleted from `folder`\`name` was deleted in, as its record
+// keeps it ("2027-01-03T12:34"); empty where the trash holds no such item.
+std::string DeletionMinuteOf(const std::string& folder, const std::string& name) {
+    const std::string trash = wt::SandboxDir() + "\\home\\.local\\share\\Trash\\info";
+    const std::string folderName = folder.substr(folder.find_last_of('\\') + 1);
+    for (const std::string& info : wt::NamesIn(trash, "*.trashinfo")) {
+        const std::string text = ReadBytes(trash + "\\" + info);
+        const std::size_t at = text.find("\nDeletionDate=");
+        if (!Contains(text, "/" + folderName + "/" + name + "\n") || at == std::string::npos) continue;
+        return text.substr(at + 14, 16);
+    }
+    return std::string();
+}
+
+// Sends `path` to the trash as another program would, asking nothing.
+bool RecycleAsAnotherProgram(const std::string& path) {
+    const std::wstring from = wt::W(path) + L'\0';
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted && !Exists(path);
+}
+
+// Waits, where less than half of the current minute is left, for the next one to begin: a
+// batch and its undo then fall within one minute.
+void WaitForAMinuteToBegin() {
+    SYSTEMTIME start;
+    GetLocalTime(&start);
+    if (start.wSecond < 30) return;
+    for (SYSTEMTIME now = start; now.wMinute == start.wMinute; GetLocalTime(&now)) Sleep(200);
+}
 
 class Undo : public wt::ProgramFolderTest {
 protected:
@@ -108,6 +143,44 @@ TEST_F(Undo, ALaterStartTakesAReplaceRunBackOnCtrlZ) {
     EXPECT_EQ(wt::TrashContents(),
               (Lines{F("a.Bak") + "=alpha", F("b.Bak") + "=" + std::string("be\0ta", 5), F("r.Bak") + "=report"}));
     EXPECT_FALSE(Exists(journal)) << "nothing left to undo";
+}
+
+// The older file the batch sent to the trash and the copy the undo sends there come from one name:
+// within one minute and under a kilobyte each, Wine's listing describes the two alike, and only
+// the undo knows which one was there before it recycled the copy. A file of that name from
+// another folder is in the trash already, as it often is: the two then have random names in the
+// trash, and Wine lists either one first.
+TEST_F(Undo, AReplaceRunOverAnOlderFileIsTakenBackAndTheOlderFileComesBackToItsName) {
+    const std::string elsewhere = dir + "\\elsewhere";
+    wt::MakeDirectory(elsewhere);
+    WriteBytes(elsewhere + "\\r.Bak", "another folder's backup");
+    ASSERT_TRUE(RecycleAsAnotherProgram(elsewhere + "\\r.Bak"));
+    WaitForAMinuteToBegin();
+    WriteBytes(F("r.txt"), "new report");
+    WriteBytes(F("s.txt"), "summary");
+    WriteBytes(F("t.txt"), "table");
+    WriteBytes(F("r.Bak"), "last week's backup");
+    WriteBytes(F("other.txt"), "not named");
+    const auto before = wt::Snapshot(files);
+    Convert({"r.txt", "s.txt", "t.txt"});
+    ASSERT_EQ(ReadBytes(F("r.Bak")), "new report");
+    const std::string other = elsewhere + "\\r.Bak=another folder's backup";
+    ASSERT_EQ(wt::TrashContents(), (Lines{other, F("r.Bak") + "=last week's backup", F("r.txt") + "=new report",
+                                          F("s.txt") + "=summary", F("t.txt") + "=table"}));
+    const std::string olderDeleted = DeletionMinuteOf(files, "r.Bak");
+
+    const auto seen = PressUndo(IDYES, 1, [&] { return !Exists(journal); });
+
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_TRUE(Contains(seen[0].text, "3 個のファイルの変換を元に戻します。よろしいですか?")) << seen[0].text;
+    EXPECT_EQ(seen.size(), 1u) << "no box after a full undo:\n" << seen.back().text;
+    EXPECT_EQ(wt::Snapshot(files), before)
+        << "the sources and the older file back with their bytes, nothing else changed";
+    EXPECT_EQ(wt::TrashContents(),
+              (Lines{other, F("r.Bak") + "=new report", F("s.Bak") + "=summary", F("t.Bak") + "=table"}));
+    EXPECT_FALSE(Exists(journal)) << "nothing left to undo";
+    EXPECT_EQ(DeletionMinuteOf(files, "r.Bak"), olderDeleted)
+        << "the batch and its undo fell in two minutes: the two items from one name were told apart by their times";
 }
 
 TEST_F(Undo, CopyModeSendsTheCopiesToTheTrashAndNeverMovesTheSources) {

@@ -198,6 +198,45 @@ TEST_F(RecycleBinTest, TwoItemsTheShellDescribesAlikeAreNeitherRestored) {
     EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 2u);
 }
 
+// As an undo meets an older file and the copy that took its name: the older one is listed while
+// it is alone, the copy follows it within the minute, and the older one still comes back itself.
+// Wine lists the trash in the order of its files' names, the first of a name under the name
+// itself: with that name taken by a file of another folder, the two get random names of the
+// same name, and for some of these names the later one is listed first.
+TEST_F(RecycleBinTest, AnItemListedAloneComesBackItselfAfterOneDescribedAlikeJoinedIt) {
+    wt::MakeDirectory(dir + "\\elsewhere");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt", "h.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir + "\\" + name;
+        std::vector<RecycledItem> listed;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            wt::EmptyTrash();
+            Recycle(dir + "\\elsewhere\\" + name, "of another folder");
+            SYSTEMTIME before, after;
+            GetLocalTime(&before);
+            Recycle(path, "older");
+            listed = bin.ItemsDeletedFrom(path);
+            Recycle(path, "copy!");
+            GetLocalTime(&after);
+            if (before.wMinute == after.wMinute) break;
+        }
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_TRUE(listed[0].listedAlone);
+        const std::vector<RecycledItem> items = bin.ItemsDeletedFrom(path);
+        ASSERT_EQ(items.size(), 2u);
+        ASSERT_EQ(items[0].description, items[1].description) << "the shell tells them apart: no case to try";
+        EXPECT_FALSE(items[0].listedAlone || items[1].listedAlone);
+
+        EXPECT_EQ(bin.Restore(listed[0], 5), RestoreResult::kRestored);
+        EXPECT_EQ(ReadBytes(path), "older");
+        ASSERT_EQ(bin.ItemsDeletedFrom(path).size(), 1u);
+        ASSERT_TRUE(DeleteFileW(W(path).c_str()));
+        EXPECT_EQ(bin.Restore(bin.ItemsDeletedFrom(path).front(), 5), RestoreResult::kRestored);
+        EXPECT_EQ(ReadBytes(path), "copy!");
+        DeleteFileW(W(path).c_str());
+    }
+}
+
 TEST_F(RecycleBinTest, AnItemWhoseTrashFileOrPlaceWentBehindTheShellsBackIsNotRestored) {
     // Wine keeps an item as its file and its record (.trashinfo); either alone is no item.
     // Where the folder it came from is gone, Wine's restore fails and still answers success.
