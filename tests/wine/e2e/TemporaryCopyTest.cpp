@@ -69,9 +69,10 @@ TEST_F(TemporaryCopy, AProgramKilledMidwayThroughACopyLeavesNoTemporaryFile) {
     WriteBytes(watcher, "cd '" + UnixPath(folder) + "' || exit 1\n"
                         "pid=\n"
                         "for i in $(seq 3000); do\n"
-                        "  for p in /proc/[0-9]*; do\n"
-                        "    case \"$(tr '\\0' ' ' < $p/cmdline 2>/dev/null)\" in *big-killed-midway.txt*) pid=${p#/proc/};; esac\n"
-                        "  done\n"
+                        // One process a look, not one a process: a loaded machine must not let the
+                        // copy end while the watcher is still looking for its program.
+                        "  found=$(grep -al 'big-killed-midway[.]txt' /proc/[0-9]*/cmdline 2>/dev/null | head -n 1)\n"
+                        "  pid=${found#/proc/}; pid=${pid%/cmdline}\n"
                         "  [ -n \"$pid\" ] && break\n"
                         "  sleep 0.01\n"
                         "done\n"
