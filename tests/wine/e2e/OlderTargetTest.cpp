@@ -33,6 +33,17 @@ protected:
         return answerer.Seen();
     }
     std::string trash;  // the sandbox's trash, as a Unix path
+
+    // Leaves the sandbox without a trash until the value goes: a file stands where its folder
+    // was, which Wine cannot make again (a missing folder it would).
+    struct NoTrash {
+        explicit NoTrash(const std::string& trash) : trash(trash) {
+            made = wt::UnixShell("mv '" + trash + "' '" + trash + ".away' && touch '" + trash + "'");
+        }
+        ~NoTrash() { wt::UnixShell("rm -f '" + trash + "' && mv '" + trash + ".away' '" + trash + "'"); }
+        std::string trash;
+        bool made = false;
+    };
 };
 
 TEST_F(OlderTarget, GoesToTheTrashWithItsBytesAndTheCopyTakesItsName) {
@@ -59,11 +70,8 @@ TEST_F(OlderTarget, WhereTheTrashIsMissingItAndItsSourceStay) {
     wt::MakeDirectory(folder);
     WriteBytes(folder + "\\r.txt", "new");
     WriteBytes(folder + "\\r.Bak", "last week's backup");
-    ASSERT_TRUE(wt::UnixShell("mv '" + trash + "' '" + trash + ".away' && touch '" + trash + "'"));
-    struct Finally {
-        std::string trash;
-        ~Finally() { wt::UnixShell("rm -f '" + trash + "' && mv '" + trash + ".away' '" + trash + "'"); }
-    } restore{trash};
+    const NoTrash noTrash(trash);
+    ASSERT_TRUE(noTrash.made);
 
     const auto dialogs = Run({folder + "\\r.txt"});
 
@@ -81,11 +89,8 @@ TEST_F(OlderTarget, WhereTheTrashIsMissingTheSourcesStayBesideTheirCopies) {
     wt::MakeDirectory(folder);
     WriteBytes(folder + "\\a.txt", "a");
     WriteBytes(folder + "\\b.txt", "b");
-    ASSERT_TRUE(wt::UnixShell("mv '" + trash + "' '" + trash + ".away' && touch '" + trash + "'"));
-    struct Finally {
-        std::string trash;
-        ~Finally() { wt::UnixShell("rm -f '" + trash + "' && mv '" + trash + ".away' '" + trash + "'"); }
-    } restore{trash};
+    const NoTrash noTrash(trash);
+    ASSERT_TRUE(noTrash.made);
 
     const auto dialogs = Run({folder + "\\a.txt", folder + "\\b.txt"});
 
