@@ -244,10 +244,14 @@ void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFact
     batch.handled.insert(sourceKeys.begin(), sourceKeys.end());
     std::optional<SkipReason> refusal;
     if (sourceSame) refusal = SkipReason::kSameFile;
-    // A target that the batch's own facts refuse (another named file, a copy of this batch, the
-    // program's own files, the source itself) is refused before anything is copied: with a
-    // large file that is minutes of disk work and its size in room for nothing.
-    else refusal = Refusal(batch, sourceKeys, sourceUnknown, files_.Inspect(target));
+    // A target that the batch's own facts refuse by its name (another named file, a copy of this
+    // batch or of an earlier one, the program's own files, the source itself) is refused before
+    // anything is copied: with a large file that is minutes of disk work and its size in room for
+    // nothing. Only the name is asked, not whether it is taken, which under Wine costs a scan of
+    // the folder for every free name; what only the file under the name can tell (another name
+    // of a named file, a file that cannot be identified) is judged as the copy finds it.
+    else if (sourceUnknown) refusal = Refusal(batch, sourceKeys, true, files_.Inspect(target));
+    else refusal = Refusal(batch, sourceKeys, false, files_.NameFacts(target));
     if (refusal) Skip(batch, path, *refusal);
     else Copy(batch, path, target, sourceKeys);
     host_.ProcessMessages();

@@ -39,6 +39,10 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
     virtual FileFacts Inspect(const std::string& path) = 0;
+    // What the name alone tells, as Inspect tells it of a free name: its full path and the path
+    // its folder resolves to with the name appended; never whether anything stands under it, nor
+    // who. Cheaper than Inspect where a look-up of a free name scans its folder (Wine).
+    virtual FileFacts NameFacts(const std::string& path) = 0;
     // Whether anything stands under the name now: a look without the questions of Inspect.
     virtual bool Exists(const std::string& path) = 0;
     // Whether a copy may take the place of a target with these facts: a pure judgement,

@@ -117,16 +117,8 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
             facts.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             return facts;
         }
-        // A name not taken yet: where its folder resolves to, and the name.
-        const std::size_t slash = full.find_last_of(L'\\');
-        if (slash == std::wstring::npos || slash + 1 >= full.size()) return facts;
-        const UniqueHandle folder = OpenForAttributes(ForCall(full.substr(0, slash + 1)));
-        if (!folder) return facts;
-        const std::string folderKey = FinalPathKey(folder.Get());
-        if (!folderKey.empty()) {
-            facts.finalPathKey = folderKey + (folderKey.back() == '\\' ? "" : "\\") + Utf8(Folded(full.substr(slash + 1)));
-        }
-        return facts;
+        // A name not taken yet.
+        return NameFacts(path);
     }
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) return facts;
@@ -134,6 +126,23 @@ FileFacts WinFileSystem::Inspect(const std::string& path) {
     facts.folder = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     facts.identity = Identity(file.Get(), call);
     facts.finalPathKey = FinalPathKey(file.Get());
+    return facts;
+}
+
+FileFacts WinFileSystem::NameFacts(const std::string& path) {
+    FileFacts facts;
+    const std::wstring full = FullPathName(Wide(path));
+    if (full.empty()) return facts;
+    facts.fullPathKey = Utf8(Folded(full));
+    // Where its folder resolves to, and the name: the folder is looked up, the name is not.
+    const std::size_t slash = full.find_last_of(L'\\');
+    if (slash == std::wstring::npos || slash + 1 >= full.size()) return facts;
+    const UniqueHandle folder = OpenForAttributes(ForCall(full.substr(0, slash + 1)));
+    if (!folder) return facts;
+    const std::string folderKey = FinalPathKey(folder.Get());
+    if (!folderKey.empty()) {
+        facts.finalPathKey = folderKey + (folderKey.back() == '\\' ? "" : "\\") + Utf8(Folded(full.substr(slash + 1)));
+    }
     return facts;
 }
 

@@ -22,6 +22,7 @@ public:
     void SetOwner(HWND owner) { owner_ = owner; }
 
     FileFacts Inspect(const std::string& path) override;
+    FileFacts NameFacts(const std::string& path) override;
     bool Exists(const std::string& path) override;
     // Copies to a temporary file in the target's folder, then gives it the target's name, an
     // existing target having gone to the Recycle Bin just before; on any failure or refusal, and

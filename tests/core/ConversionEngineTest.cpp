@@ -518,6 +518,10 @@ struct BatchCase {
     Paths recycled;  // the one shell deletion (empty: none)
     std::string ext = "Bak";
     std::set<std::string> byTheTest = {};  // keys of files the case removes or adds during the batch
+    // Refused only by what the file under the target's name tells (its identity, that it cannot
+    // be identified), which the batch's own facts do not hold: judged as the copy finds it, so a
+    // copy may begin and be thrown away.
+    bool judgedByTheFile = false;
 };
 
 void Files(FakeFileSystem& files, const std::vector<std::pair<std::string, std::string>>& pathBytes) {
@@ -535,7 +539,7 @@ TEST(BatchRules, NoFileIsLost) {
              Files(f, {{d + "ａ.txt", "1"}, {d + "Ａ.doc", "2"}});
              f.keyMissesFolds = true;
          },
-         {d + "ａ.txt", d + "Ａ.doc"}, {d + "ａ.txt"}, {d + "ａ.txt"}},
+         {d + "ａ.txt", d + "Ａ.doc"}, {d + "ａ.txt"}, {d + "ａ.txt"}, "Bak", {}, true},
         {"no identities: the folded full path tells",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "ａ.txt", "1"}, {d + "Ａ.doc", "2"}, {d + "r.txt", "3"}, {d + "R.BAK", "4"}});
@@ -580,7 +584,7 @@ TEST(BatchRules, NoFileIsLost) {
              Files(f, {{d + "a.txt", "1"}, {d + "b.doc", "2"}});
              f.AddLink(d + "a.txt", d + "b.Bak");
          },
-         {d + "a.txt", d + "b.doc"}, {d + "a.txt"}, {d + "a.txt"}},
+         {d + "a.txt", d + "b.doc"}, {d + "a.txt"}, {d + "a.txt"}, "Bak", {}, true},
         {"an existing target linked to an unnamed file is replaced, the other name keeps its bytes",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "a.txt", "new"}, {d + "a.Bak", "old"}});
@@ -690,21 +694,21 @@ TEST(BatchRules, NoFileIsLost) {
              Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}});
              f.AddShareAlias("C:\\share", "C:\\d");
          },
-         {d + "x.txt", "C:\\share\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}},
+         {d + "x.txt", "C:\\share\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}, "Bak", {}, true},
         {"a target written by this batch, reached by a name that tells nothing",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "x.txt", "1"}, {d + "x.doc", "2"}});
              f.AddFolderAlias("C:\\alias", "C:\\d");
              f.unidentifiedNames = {FakeFileSystem::Key("C:\\alias\\x.Bak")};
          },
-         {d + "x.txt", "C:\\alias\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}},
+         {d + "x.txt", "C:\\alias\\x.doc"}, {d + "x.txt"}, {d + "x.txt"}, "Bak", {}, true},
         {"a named older target, named by a name that tells nothing",
          [&](FakeFileSystem& f, FakeHost&) {
              Files(f, {{d + "r.txt", "new"}, {d + "r.Bak", "old"}});
              f.AddFolderAlias("C:\\alias", "C:\\d");
              f.unidentifiedNames = {FakeFileSystem::Key("C:\\alias\\r.Bak")};
          },
-         {d + "r.txt", "C:\\alias\\r.Bak"}, {}, {}},
+         {d + "r.txt", "C:\\alias\\r.Bak"}, {}, {}, "Bak", {}, true},
         {"a name ending in a dot is not read as its look-alike",
          [&](FakeFileSystem& f, FakeHost&) { Files(f, {{d + "a.txt", "look-alike"}}); },
          {d + "a.txt."}, {}, {}},
@@ -757,7 +761,7 @@ TEST(BatchRules, NoFileIsLost) {
         }
         EXPECT_EQ(copied, c.copied);
         // A target the batch's own facts refuse starts no copy: not even a temporary is written.
-        EXPECT_EQ(files.started, c.copied) << "a copy begun for a target the batch refuses";
+        if (!c.judgedByTheFile) EXPECT_EQ(files.started, c.copied) << "a copy begun for a target the batch refuses";
         EXPECT_EQ(files.recycled, c.recycled.empty() ? std::vector<Paths>{} : std::vector<Paths>{c.recycled});
         EXPECT_EQ(BrokenPromise(before, files, c.batch, c.ext, c.byTheTest), "");
     }

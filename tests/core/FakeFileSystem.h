@@ -50,6 +50,7 @@ public:
     std::string Bytes(const std::string& path) const;
 
     FileFacts Inspect(const std::string& path) override;
+    FileFacts NameFacts(const std::string& path) override { return Facts(path, true); }
     bool Exists(const std::string& path) override { return Has(path); }
     // Judges the target before it copies anything: the order in which the engine's rules once
     // ran, whichever way a real system learns a free name's facts.
