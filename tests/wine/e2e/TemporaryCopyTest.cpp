@@ -62,16 +62,19 @@ protected:
 
 TEST_F(TemporaryCopy, AProgramKilledMidwayThroughACopyLeavesNoTemporaryFile) {
     WriteBytes(ini, "[Option]\r\nCopyType=2\r\n");  // copy mode: no question before the copy
-    BigFile("big-killed-midway.txt", 300);
+    BigFile("big-killed-midway.txt", 600);
     // A watcher of its own, outside Wine: it finds the program's process by the file named only
     // on its command line, then kill -9s it as soon as a temporary file has bytes.
     const std::string watcher = dir + "\\watch.sh";
+    WriteBytes(dir + "\\needle", folder + "\\big-killed-midway.txt\n");
     WriteBytes(watcher, "cd '" + UnixPath(folder) + "' || exit 1\n"
                         "pid=\n"
                         "for i in $(seq 3000); do\n"
                         // One process a look, not one a process: a loaded machine must not let the
-                        // copy end while the watcher is still looking for its program.
-                        "  found=$(grep -al 'big-killed-midway[.]txt' /proc/[0-9]*/cmdline 2>/dev/null | head -n 1)\n"
+                        // copy end while the watcher is still looking for its program. The whole
+                        // path, read from a file: another sandbox's program may convert a file of the
+                        // same name, and grep's own command line must not hold what it looks for.
+                        "  found=$(grep -alF -f '" + UnixPath(dir) + "/needle' /proc/[0-9]*/cmdline 2>/dev/null | head -n 1)\n"
                         "  pid=${found#/proc/}; pid=${pid%/cmdline}\n"
                         "  [ -n \"$pid\" ] && break\n"
                         "  sleep 0.01\n"
@@ -81,7 +84,9 @@ TEST_F(TemporaryCopy, AProgramKilledMidwayThroughACopyLeavesNoTemporaryFile) {
                         "    [ -s \"$f\" ] && kill -9 \"$pid\" && echo killed > '" + UnixPath(dir) + "/killed' && exit 0\n"
                         "  done\n"
                         "done\n");
-    wt::Process watch("C:\\windows\\system32\\start.exe", {"/unix", "/bin/sh", UnixPath(watcher)}, dir);
+    // Ahead of everything else on the machine: a loaded one must not let the copy end unwatched.
+    wt::Process watch("C:\\windows\\system32\\start.exe", {"/unix", "/usr/bin/nice", "-n", "-15", "/bin/sh", UnixPath(watcher)},
+                      dir);
     watch.WaitExit(10000);
 
     wt::Process program(exe, {folder + "\\big-killed-midway.txt"}, dir);
