@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "AppException.h"
 #include "Application.h"
@@ -60,7 +61,11 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
                             owner, menu ? menu->Handle() : nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
     if (menu) menu->attached_ = true;
-    if (iconId) SetIcon(instance, iconId);
+    // The caption's icon now; the task bar's larger one once the window is painted (Show): under
+    // Wine each icon costs the window manager's copy of its pixels, a few milliseconds before
+    // the window could show.
+    if (iconId) SetIcon(instance, iconId, ICON_SMALL);
+    largeIconId_ = iconId;
     TheApp().SetMainForm(*this);
     // A window knows its monitor, and so its DPI, only once it exists.
     dpi_ = Dpi::OfWindow(hwnd_);
@@ -81,13 +86,12 @@ SIZE Form::FrameAt(int dpi, bool menu) const {
 }
 
 // The icons are the module's shared ones (LR_SHARED): the system frees them, not the form.
-void Form::SetIcon(HINSTANCE instance, int iconId) {
-    const auto load = [&](int width, int height) {
-        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, width, height,
-                                                   LR_SHARED));
-    };
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
+void Form::SetIcon(HINSTANCE instance, int iconId, WPARAM which) {
+    const bool big = which == ICON_BIG;
+    const int width = GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
+    const int height = GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON);
+    const HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, width, height, LR_SHARED);
+    SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
 }
 
 // The menu bar's height depends on the font and on wrapping; size the frame around the
@@ -158,6 +162,7 @@ void Form::Show() {
     if (dpi != dpi_) ChangeDpi(dpi, nullptr);
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    if (largeIconId_) SetIcon(TheApp().InstanceHandle(), std::exchange(largeIconId_, 0), ICON_BIG);
     // A new showing starts afresh, not on the control used the last time.
     focused_ = nullptr;
     FocusFirstControl();

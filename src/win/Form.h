@@ -85,7 +85,7 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
-    void SetIcon(HINSTANCE instance, int iconId);
+    void SetIcon(HINSTANCE instance, int iconId, WPARAM which);
     SIZE FrameAt(int dpi, bool menu) const;
     Control* ControlByHandle(HWND hwnd) const;
     void ChangeDpi(int dpi, const RECT* suggested);
@@ -98,6 +98,7 @@ private:
     FontSpec fontSpec_{};
     int clientWidth_ = 0, clientHeight_ = 0;
     int dpi_ = 96;
+    int largeIconId_ = 0;  // the icon resource whose large image the first showing sets
     bool modal_ = false;
     // The control that had the focus when the form was last deactivated (a message box over it).
     HWND focused_ = nullptr;
