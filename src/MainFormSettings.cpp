@@ -33,15 +33,18 @@ std::vector<std::string> TMain::JournalPaths() const {
 }
 
 POINT TMain::LoadSettings() {
+    // A section at once: each key's own reading opens the file again, before the window shows.
     const IniFile ini(settings_.readFrom);
-    MaskType = ini.ReadInteger("Option", "MaskType", 1);
-    MaskName1 = ini.ReadString("Option", "MaskName1", "Bak");
-    MaskName2 = ini.ReadString("Option", "MaskName2", "");
-    MaskName3 = ini.ReadString("Option", "MaskName3", "");
-    MaskName4 = ini.ReadString("Option", "MaskName4", "");
-    MaskName5 = ini.ReadString("Option", "MaskName5", "");
-    CopyType = ini.ReadInteger("Option", "CopyType", kReplace);
-    return {ini.ReadInteger("Main", "Left", 10), ini.ReadInteger("Main", "Top", 10)};
+    const IniSection option = ini.ReadSection("Option");
+    MaskType = option.ReadInteger("MaskType", 1);
+    MaskName1 = option.ReadString("MaskName1", "Bak");
+    MaskName2 = option.ReadString("MaskName2", "");
+    MaskName3 = option.ReadString("MaskName3", "");
+    MaskName4 = option.ReadString("MaskName4", "");
+    MaskName5 = option.ReadString("MaskName5", "");
+    CopyType = option.ReadInteger("CopyType", kReplace);
+    const IniSection main = ini.ReadSection("Main");
+    return {main.ReadInteger("Left", 10), main.ReadInteger("Top", 10)};
 }
 
 namespace {

@@ -51,8 +51,10 @@ SettingsLocation FindSettings() {
     files.programFolderTakesFiles = !files.userCopyExists || FolderTakesFiles(ExtractFileDir(found.besideProgram));
     found.readFrom = SettingsToRead(files) == SettingsFile::UserCopy ? found.userCopy : found.besideProgram;
     // Earlier versions never wrote the key and pass over it; it stays as the user wrote it.
-    std::optional<std::string> language = IniFile(found.readFrom).Find("Option", "Language");
-    if (!language && found.readFrom == found.userCopy) language = IniFile(found.besideProgram).Find("Option", "Language");
+    std::optional<std::string> language = IniFile(found.readFrom).ReadSection("Option").Find("Language");
+    if (!language && found.readFrom == found.userCopy) {
+        language = IniFile(found.besideProgram).ReadSection("Option").Find("Language");
+    }
     found.language = language.value_or(std::string());
     return found;
 }
