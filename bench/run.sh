@@ -22,10 +22,12 @@
 # the pacing as above; printed: every turn, the medians and the ratio of the medians.
 #
 # Start-up: Tailswap without files against BareWindow, a program with Tailswap's manifest that
-# makes one window and shows it, nothing else; each started by ShowTime, which prints the milliseconds from its
-# CreateProcess to a visible top-level window of the started process, then closes that window and
-# waits for the program's end. Seven turns by default, taking turns at starting first; printed:
-# every turn, the medians and the ratio of the medians.
+# makes one window and shows it, nothing else, and BareButton, the same window with one push
+# button (what loading the themed controls' library alone costs a start). Each is started by
+# ShowTime, which prints the milliseconds from its CreateProcess to a visible top-level window of
+# the started process, then closes that window and waits for the program's end. Seven turns by
+# default, each turn in another order; printed: every turn, the medians and the ratios of the
+# medians to BareWindow's.
 #
 # Window hide (--hide only): WindowHide.exe shows and hides a window five times, in the sandbox
 # (with its window manager) and in a second sandbox without one, taking turns three times;
@@ -56,7 +58,7 @@ bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
 . scripts/wine-prefix.sh
 
 cp build/x64/Tailswap.exe build/x64/BareCopy.exe build/x64/BareRun.exe build/x64/WindowHide.exe \
-  build/x64/BareWindow.exe build/x64/ShowTime.exe "$work/"
+  build/x64/BareWindow.exe build/x64/BareButton.exe build/x64/ShowTime.exe "$work/"
 printf '[Option]\r\nCopyType=2\r\n' >"$work/Tailswap.INI"
 exe=$(wine_path "$work/Tailswap.exe")
 
@@ -135,22 +137,28 @@ per_file() {
     printf "%d files, median of %d: Tailswap %.2f ms, BareRun %.2f ms, ratio %.2f\n", n, k, t, b, (b > 0 ? t / b : 0) }'
 }
 
-# start_up TURNS: Tailswap and BareWindow from their start to their window on the screen.
+# start_up TURNS: Tailswap, BareWindow and BareButton from their start to their window on the
+# screen, each turn in another order (each starts first, second and last in turn).
 start_up() {
-  local turns=$1 turn who ms t_tail=() t_bare=()
+  local turns=$1 turn who ms order
+  local -A times=()
+  local orders=("Tailswap BareWindow BareButton" "BareWindow BareButton Tailswap" "BareButton Tailswap BareWindow")
   for turn in $(seq 1 "$turns"); do
-    for who in $( ((turn % 2)) && echo Tailswap BareWindow || echo BareWindow Tailswap); do
+    order=${orders[$(( (turn - 1) % 3 ))]}
+    for who in $order; do
       ms=$("$WINE64" "$(wine_path "$work/ShowTime.exe")" "$(wine_path "$work/$who.exe")" | tr -d '\r')
       [[ $ms =~ ^[0-9]+$ ]] || { echo "  ($who: $ms)"; continue; }
-      if [ "$who" = Tailswap ]; then t_tail+=("$ms"); else t_bare+=("$ms"); fi
+      times[$who]="${times[$who]:-} $ms"
     done
   done
-  local m_tail m_bare
-  m_tail=$(printf '%s\n' "${t_tail[@]}" | median)
-  m_bare=$(printf '%s\n' "${t_bare[@]}" | median)
-  echo "start-up, ms to the window on the screen: Tailswap ${t_tail[*]} / BareWindow ${t_bare[*]}"
-  awk -v t="$m_tail" -v b="$m_bare" -v k="$turns" 'BEGIN {
-    printf "start-up, median of %d: Tailswap %d ms, BareWindow %d ms, ratio %.2f\n", k, t, b, (b > 0 ? t / b : 0) }'
+  local m_tail m_bare m_button
+  m_tail=$(printf '%s\n' ${times[Tailswap]} | median)
+  m_bare=$(printf '%s\n' ${times[BareWindow]} | median)
+  m_button=$(printf '%s\n' ${times[BareButton]} | median)
+  echo "start-up, ms to the window on the screen: Tailswap${times[Tailswap]} / BareWindow${times[BareWindow]} / BareButton${times[BareButton]}"
+  awk -v t="$m_tail" -v b="$m_bare" -v u="$m_button" -v k="$turns" 'BEGIN {
+    printf "start-up, median of %d: Tailswap %d ms, BareWindow %d ms, ratio %.2f; BareButton %d ms, ratio to BareWindow %.2f\n",
+      k, t, b, (b > 0 ? t / b : 0), u, (b > 0 ? u / b : 0) }'
 }
 
 if [ "$start_only" = 1 ]; then
