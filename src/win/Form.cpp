@@ -359,17 +359,11 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
-        case WM_SETCURSOR: {
+        case WM_SETCURSOR:
             if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT && SetCursorOverPainted()) {
                 return TRUE;
             }
-            Control* control = ControlByHandle(reinterpret_cast<HWND>(wParam));
-            if (control && control->HandCursor() && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursor(nullptr, IDC_HAND));
-                return TRUE;
-            }
             break;
-        }
         case WM_DROPFILES:
             FormDropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
             return 0;
