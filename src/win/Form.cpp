@@ -352,13 +352,15 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint();
             return 0;
-        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDOWN: {
             // On the press, where a static text tells its click.
-            if (Painted* element = PaintedAt({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))})) {
+            const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            if (Painted* element = PaintedAt(at)) {
                 element->Click();
                 return 0;
             }
             break;
+        }
         case WM_SETCURSOR:
             if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT && SetCursorOverPainted()) {
                 return TRUE;
