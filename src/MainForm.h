@@ -12,7 +12,8 @@
 #include "Label.h"
 #include "MaskForm.h"
 #include "Menu.h"
-#include "Picture.h"
+#include "PaintedIcon.h"
+#include "PaintedText.h"
 #include "SettingsLocation.h"
 #include "Timer.h"
 #include "UndoPlan.h"
@@ -36,13 +37,15 @@ public:
     void CompleteStart();
     bool StartCompleted() const { return startCompleted_; }  // For tests.
 
-    Label Label1;
+    // The fixed texts and the picture are drawn by the window itself: a child window each would
+    // cost the start of the program twice, once made and once shown.
+    PaintedText Label1;
     Button Button1;
-    Picture Image1;
-    Label Label2;
-    Label Label3;
-    Label Label4;
-    Label Label5;
+    PaintedIcon Image1;
+    PaintedText Label2;
+    PaintedText Label3;
+    PaintedText Label4;
+    PaintedText Label5;
     Timer Timer1;
     Label Label6;
     Animate Animate1;

@@ -29,7 +29,6 @@ public:
     virtual void Command(WORD /*notification*/) {}
     virtual bool PaintsOwnColor() const { return false; }
     virtual COLORREF TextColor() const { return GetSysColor(COLOR_BTNTEXT); }
-    virtual bool HandCursor() const { return false; }
     // Places the control at the form's new DPI in the form's new font.
     virtual void ApplyDpi(int dpi);
 

@@ -2,11 +2,10 @@
 
 #include "WinText.h"
 
-Font::Font(const FontSpec& spec, bool underline) {
+Font::Font(const FontSpec& spec) {
     LOGFONTW lf{};
     lf.lfHeight = -spec.pixelHeight;  // negative: the character height, not the cell height
     lf.lfWeight = FW_NORMAL;
-    lf.lfUnderline = underline ? TRUE : FALSE;
     lf.lfCharSet = spec.charset;
     lf.lfQuality = DEFAULT_QUALITY;
     lstrcpynW(lf.lfFaceName, Wide(spec.face).c_str(), LF_FACESIZE);

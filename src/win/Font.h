@@ -16,7 +16,7 @@ struct FontSpec {
 class Font {
 public:
     Font() = default;
-    explicit Font(const FontSpec& spec, bool underline = false);
+    explicit Font(const FontSpec& spec);
     explicit Font(const LOGFONTW& logFont);
     HFONT Handle() const { return static_cast<HFONT>(font_.Get()); }
 

@@ -10,6 +10,7 @@
 #include "Control.h"
 #include "Dpi.h"
 #include "Menu.h"
+#include "Painted.h"
 #include "Shell.h"
 #include "Timer.h"
 #include "WinText.h"
@@ -121,6 +122,7 @@ void Form::ChangeDpi(int dpi, const RECT* suggested) {
     const Font previous = std::move(font_);
     font_ = Font(FontSpec{fontSpec_.face, Dpi::Scale(fontSpec_.pixelHeight, dpi_), fontSpec_.charset});
     for (const auto& [id, control] : controls_) control->ApplyDpi(dpi_);
+    for (Painted* element : painted_) element->ApplyDpi(dpi_);
     FitClientArea();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -220,6 +222,8 @@ UINT Form::AddControl(Control& control) {
     return id;
 }
 
+void Form::AddPainted(Painted& element) { painted_.push_back(&element); }
+
 UINT Form::AddMenuItem(MenuItem& item) {
     const UINT id = nextId_++;
     menuItems_[id] = &item;
@@ -261,6 +265,34 @@ Control* Form::ControlByHandle(HWND hwnd) const {
         if (control->Handle() == hwnd) return control;
     }
     return nullptr;
+}
+
+Painted* Form::PaintedAt(POINT point) const {
+    for (Painted* element : painted_) {
+        if (element->Contains(point)) return element;
+    }
+    return nullptr;
+}
+
+void Form::Paint() {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd_, &ps);
+    for (const Painted* element : painted_) {
+        const Bounds b = element->GetBounds();
+        const RECT place{b.left, b.top, b.left + b.width, b.top + b.height};
+        RECT overlap;
+        if (IntersectRect(&overlap, &place, &ps.rcPaint)) element->Paint(dc);
+    }
+    EndPaint(hwnd_, &ps);
+}
+
+bool Form::SetCursorOverPainted() {
+    POINT at;
+    if (!GetCursorPos(&at) || !ScreenToClient(hwnd_, &at)) return false;
+    const Painted* element = PaintedAt(at);
+    if (!element || !element->HandCursor()) return false;
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+    return true;
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -322,14 +354,23 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         }
-        case WM_SETCURSOR: {
-            Control* control = ControlByHandle(reinterpret_cast<HWND>(wParam));
-            if (control && control->HandCursor() && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursor(nullptr, IDC_HAND));
-                return TRUE;
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_LBUTTONDOWN: {
+            // On the press, where a static text tells its click.
+            const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            if (Painted* element = PaintedAt(at)) {
+                element->Click();
+                return 0;
             }
             break;
         }
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT && SetCursorOverPainted()) {
+                return TRUE;
+            }
+            break;
         case WM_DROPFILES:
             FormDropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
             return 0;

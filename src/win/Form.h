@@ -10,6 +10,7 @@
 class Control;
 class MainMenu;
 class MenuItem;
+class Painted;
 class Timer;
 
 // A top-level window with a fixed single border and only the system menu and close box. Its
@@ -50,6 +51,7 @@ public:
 
     // Registration by the parts that live on the form; returns their command or timer id.
     UINT AddControl(Control& control);
+    void AddPainted(Painted& element);
     UINT AddMenuItem(MenuItem& item);
     UINT AddTimer(Timer& timer);
     // A key that clicks `item` while the form or a control on it has the keyboard, as long as
@@ -88,6 +90,10 @@ private:
     void SetIcon(HINSTANCE instance, int iconId, WPARAM which);
     SIZE FrameAt(int dpi, bool menu) const;
     Control* ControlByHandle(HWND hwnd) const;
+    // The painted element under `point` of the client area; null for none.
+    Painted* PaintedAt(POINT point) const;
+    void Paint();
+    bool SetCursorOverPainted();
     void ChangeDpi(int dpi, const RECT* suggested);
     void FitClientArea();
     void FocusFirstControl();
@@ -104,6 +110,7 @@ private:
     HWND focused_ = nullptr;
     UINT nextId_ = 100;  // below: IDOK, IDCANCEL and the like, sent by dialog keyboard handling
     std::map<UINT, Control*> controls_;
+    std::vector<Painted*> painted_;
     std::map<UINT, MenuItem*> menuItems_;
     std::map<UINT, Timer*> timers_;
     Control* enterControl_ = nullptr;

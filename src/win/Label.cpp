@@ -17,12 +17,6 @@ void Label::SetCaption(const std::string& caption) {
     // not here: a paint forced here would redraw the whole form for every file.
 }
 
-void Label::MakeLink() {
-    link_ = true;
-    MakeOwnFont();
-    FitToText();
-}
-
 void Label::SetOwnFont(const FontSpec& spec) {
     ownSpec_ = spec;
     hasOwnSpec_ = true;
@@ -36,19 +30,12 @@ void Label::ApplyDpi(int dpi) {
     FitToText();
 }
 
-// An underlined link is the form's font underlined, so it follows the form's DPI as well.
 void Label::MakeOwnFont() {
-    if (!link_ && !hasOwnSpec_) return;
-    LOGFONTW lf{};
-    GetObjectW(Owner().WindowFont().Handle(), sizeof(lf), &lf);
+    if (!hasOwnSpec_) return;
     const int dpi = Owner().CurrentDpi();
+    // The control lets go of the old font before it is deleted.
     Font previous = std::move(ownFont_);
-    if (hasOwnSpec_) {
-        ownFont_ = Font(FontSpec{ownSpec_.face, Dpi::Scale(ownSpec_.pixelHeight, dpi), ownSpec_.charset}, link_);
-    } else {
-        lf.lfUnderline = TRUE;
-        ownFont_ = Font(lf);
-    }
+    ownFont_ = Font(FontSpec{ownSpec_.face, Dpi::Scale(ownSpec_.pixelHeight, dpi), ownSpec_.charset});
     SetFont(ownFont_.Handle());
 }
 

@@ -12,16 +12,12 @@ public:
     void Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize = true,
                 bool accessKey = false);
     void SetCaption(const std::string& caption);
-    // Blue, underlined, hand cursor: an address that opens when clicked.
-    void MakeLink();
     void SetOwnFont(const FontSpec& spec);
 
     std::function<void()> OnClick;
 
     void Command(WORD notification) override;
     bool PaintsOwnColor() const override { return true; }
-    COLORREF TextColor() const override { return link_ ? RGB(0, 0, 255) : GetSysColor(COLOR_BTNTEXT); }
-    bool HandCursor() const override { return link_; }
     void ApplyDpi(int dpi) override;
 
 private:
@@ -29,7 +25,6 @@ private:
     void FitToText();
 
     bool autoSize_ = true;
-    bool link_ = false;
     // A face of its own, its height at 96 DPI; none: the form's.
     FontSpec ownSpec_{};
     bool hasOwnSpec_ = false;

@@ -23,42 +23,60 @@ int ProcessDpi() {
 
 int Scaled(int value, int dpi) { return MulDiv(value, dpi, 96); }
 
-LOGFONTW FontOf(const Control& control) {
+LOGFONTW FontOf(HFONT font) {
     LOGFONTW lf{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    GetObjectW(font, sizeof(lf), &lf);
     return lf;
 }
 
-// The text's size in the control's own font, as the control draws it.
-SIZE TextExtent(const Control& control) {
-    const std::wstring text = wt::W(control.Text());
-    const HDC dc = GetDC(control.Handle());
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(control.Handle(), dc);
-    return size;
+HFONT WindowFontOf(const Control& control) {
+    return reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0));
 }
 
+LOGFONTW FontOf(const Control& control) { return FontOf(WindowFontOf(control)); }
+
+// What a place shows, read as the form has it now.
 struct Place {
     const char* name;
-    const Control* control;
+    Bounds bounds;
+    std::string text;
+    HFONT font;
+    HWND drawnOn;       // the window whose DC draws it
     Bounds design;      // width 0: sized to its text
     int fontHeight;     // at 96 DPI; 0: shows no text
 };
 
+Place PlaceOf(const char* name, const Control& control, const Bounds& design, int fontHeight) {
+    return {name, control.GetBounds(), control.Text(), WindowFontOf(control), control.Handle(), design, fontHeight};
+}
+
+Place PlaceOf(const char* name, const Form& form, const PaintedText& text, const Bounds& design, int fontHeight) {
+    return {name, text.GetBounds(), text.Text(), text.FontHandle(), form.Handle(), design, fontHeight};
+}
+
+// The text's size in its own font, as the window it is drawn on draws it.
+SIZE TextExtent(const Place& place) {
+    const std::wstring text = wt::W(place.text);
+    const HDC dc = GetDC(place.drawnOn);
+    const HGDIOBJ old = SelectObject(dc, place.font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(place.drawnOn, dc);
+    return size;
+}
+
 std::vector<Place> MainPlaces(const TMain& m) {
     return {
-        {"Label1", &m.Label1, ML::Label1, ML::FontHeight},
-        {"Button1", &m.Button1, ML::Button1, ML::FontHeight},
-        {"Image1", &m.Image1, ML::Image1, 0},
-        {"Label2", &m.Label2, ML::Label2, ML::FontHeight},
-        {"Label3", &m.Label3, ML::Label3, ML::FontHeight},
-        {"Label4", &m.Label4, ML::Label4, ML::FontHeight},
-        {"Label5", &m.Label5, ML::Label5, ML::FontHeight},
-        {"Label6", &m.Label6, ML::Label6, ML::Label6FontHeight},
-        {"Animate1", &m.Animate1, ML::Animate1, 0},
+        PlaceOf("Label1", m, m.Label1, ML::Label1, ML::FontHeight),
+        PlaceOf("Button1", m.Button1, ML::Button1, ML::FontHeight),
+        {"Image1", m.Image1.GetBounds(), std::string(), nullptr, m.Handle(), ML::Image1, 0},
+        PlaceOf("Label2", m, m.Label2, ML::Label2, ML::FontHeight),
+        PlaceOf("Label3", m, m.Label3, ML::Label3, ML::FontHeight),
+        PlaceOf("Label4", m, m.Label4, ML::Label4, ML::FontHeight),
+        PlaceOf("Label5", m, m.Label5, ML::Label5, ML::FontHeight),
+        PlaceOf("Label6", m.Label6, ML::Label6, ML::Label6FontHeight),
+        PlaceOf("Animate1", m.Animate1, ML::Animate1, 0),
     };
 }
 
@@ -70,14 +88,14 @@ std::vector<Place> MaskPlaces(TMask& k) {
     std::vector<Place> places;
     for (int i = 0; i < 5; ++i) {
         const Bounds& e = edits[i];
-        places.push_back({names[i], controls[i], e, ML::FontHeight});
+        places.push_back(PlaceOf(names[i], *controls[i], e, ML::FontHeight));
         // The tests run on a Japanese display: the Japanese labels' bounds.
         const int labelTop = e.top - KL::EditLabelHeight - LabeledEdit::kLabelSpacing;
-        places.push_back({labelNames[i], &controls[i]->EditLabel(),
-                          {e.left, labelTop, KL::EditLabelWidth, KL::EditLabelHeight}, ML::FontHeight});
+        places.push_back(PlaceOf(labelNames[i], controls[i]->EditLabel(),
+                                 {e.left, labelTop, KL::EditLabelWidth, KL::EditLabelHeight}, ML::FontHeight));
     }
-    places.push_back({"Button1", &k.Button1, KL::Button1, ML::FontHeight});
-    places.push_back({"Button2", &k.Button2, KL::Button2, ML::FontHeight});
+    places.push_back(PlaceOf("Button1", k.Button1, KL::Button1, ML::FontHeight));
+    places.push_back(PlaceOf("Button2", k.Button2, KL::Button2, ML::FontHeight));
     return places;
 }
 
@@ -90,26 +108,26 @@ void ExpectLaidOutAt(HWND window, int clientWidth, int clientHeight, const std::
     EXPECT_NEAR(client.bottom, Scaled(clientHeight, dpi), 1);
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
-        const Bounds b = p.control->GetBounds();
+        const Bounds& b = p.bounds;
         EXPECT_NEAR(b.left, Scaled(p.design.left, dpi), 1);
         EXPECT_NEAR(b.top, Scaled(p.design.top, dpi), 1);
-        const SIZE text = TextExtent(*p.control);
+        const SIZE text = TextExtent(p);
         if (p.design.width) {
             EXPECT_NEAR(b.width, Scaled(p.design.width, dpi), 1);
             EXPECT_NEAR(b.height, Scaled(p.design.height, dpi), 1);
         } else {
             EXPECT_EQ(b.width, text.cx) << "sized to its text";
         }
-        EXPECT_LE(text.cx, b.width) << "\"" << p.control->Text() << "\" is " << text.cx << " pixels wide";
+        EXPECT_LE(text.cx, b.width) << "\"" << p.text << "\" is " << text.cx << " pixels wide";
         if (p.fontHeight) {
-            EXPECT_NEAR(-FontOf(*p.control).lfHeight, Scaled(p.fontHeight, dpi), 1);
+            EXPECT_NEAR(-FontOf(p.font).lfHeight, Scaled(p.fontHeight, dpi), 1);
         }
     }
 }
 
-// The icon's own size: the image made for the place, not a smaller one that the control stretches.
-int IconWidth(const Picture& picture) {
-    const auto icon = reinterpret_cast<HICON>(SendMessageW(picture.Handle(), STM_GETICON, 0, 0));
+// The icon's own size: the image made for the place, not a smaller one stretched to it.
+int IconWidth(const PaintedIcon& picture) {
+    const HICON icon = picture.Icon();
     ICONINFO info{};
     if (!icon || !GetIconInfo(icon, &info)) return 0;
     BITMAP bitmap{};
@@ -169,7 +187,7 @@ TEST_F(DpiLayout, TheMainWindowIsTheDesignScaledToTheDpiOfItsMonitor) {
     ASSERT_EQ(main->CurrentDpi(), dpi);
     ExpectLaidOutAt(main->Handle(), ML::ClientWidth, ML::ClientHeight, MainPlaces(*main), dpi);
     EXPECT_EQ(IconWidth(main->Image1), Scaled(ML::Image1.width, dpi));
-    EXPECT_TRUE(FontOf(main->Label3).lfUnderline);
+    EXPECT_TRUE(FontOf(main->Label3.FontHandle()).lfUnderline);
     ExpectMenuBarOnOneRow(main->Handle());
     RECT frame;
     GetWindowRect(main->Handle(), &frame);
@@ -205,7 +223,7 @@ TEST_F(DpiLayout, AScaleChangeWhileOpenLaysBothWindowsOutAgain) {
         EXPECT_EQ(main->CurrentDpi(), to);
         ExpectLaidOutAt(main->Handle(), ML::ClientWidth, ML::ClientHeight, MainPlaces(*main), to);
         EXPECT_EQ(IconWidth(main->Image1), Scaled(ML::Image1.width, to));
-        EXPECT_TRUE(FontOf(main->Label4).lfUnderline);
+        EXPECT_TRUE(FontOf(main->Label4.FontHandle()).lfUnderline);
         RECT frame;
         GetWindowRect(main->Handle(), &frame);
         EXPECT_EQ(frame.left, c.corner.x) << "the window takes the frame the system suggests";

@@ -86,52 +86,69 @@ TEST_F(English, TheMenuMakesTheLinksUnderTheirEnglishNameAndLeavesAJapaneseOneAl
     EXPECT_TRUE(lang::Backdated(dirs[0] + "\\拡張子変換.lnk")) << "the Japanese link was rewritten";
 }
 
-// The size a caption takes in the font its control draws it in, as the control draws it (an
-// "&" that marks an access key takes no room).
-SIZE CaptionExtent(HWND control) {
-    const std::wstring text = wt::W(wt::WindowTextOf(control));
+// A caption and the place it is drawn in.
+struct Fit {
+    const char* name;
+    std::string text;
+    HFONT font;
+    Bounds bounds;
+    HWND drawnOn;  // the window whose DC draws it
+    bool prefix;   // an "&" marks an access key
+    int margin;    // a button's frame and focus rectangle take 3 pixels on each side
+};
+
+Fit FitOf(const char* name, const Control& control, int margin) {
+    const HWND hwnd = control.Handle();
     wchar_t cls[32] = L"";
-    GetClassNameW(control, cls, 32);
-    const bool prefix = lstrcmpiW(cls, L"Static") != 0 || !(GetWindowLongW(control, GWL_STYLE) & SS_NOPREFIX);
-    const HDC dc = GetDC(control);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    GetClassNameW(hwnd, cls, 32);
+    const bool prefix = lstrcmpiW(cls, L"Static") != 0 || !(GetWindowLongW(hwnd, GWL_STYLE) & SS_NOPREFIX);
+    return {name, wt::WindowTextOf(hwnd), reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)),
+            control.GetBounds(), hwnd, prefix, margin};
+}
+
+// A text the form draws itself shows every "&".
+Fit FitOf(const char* name, const Form& form, const PaintedText& text) {
+    return {name, text.Text(), text.FontHandle(), text.GetBounds(), form.Handle(), false, 0};
+}
+
+// The size a caption takes in the font it is drawn in, as it is drawn (an "&" that marks an
+// access key takes no room).
+SIZE CaptionExtent(const Fit& fit) {
+    const std::wstring text = wt::W(fit.text);
+    const HDC dc = GetDC(fit.drawnOn);
+    const HGDIOBJ old = SelectObject(dc, fit.font);
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_SINGLELINE | (prefix ? 0 : DT_NOPREFIX));
+              DT_CALCRECT | DT_SINGLELINE | (fit.prefix ? 0 : DT_NOPREFIX));
     SelectObject(dc, old);
-    ReleaseDC(control, dc);
+    ReleaseDC(fit.drawnOn, dc);
     return {r.right - r.left, r.bottom - r.top};
 }
 
 TEST_F(English, EveryCaptionFitsItsControlInTheMessageFont) {
     Start("");
     mask->Show();
-    struct Fit {
-        const char* name;
-        const Control& control;
-        int margin;  // a button's frame and focus rectangle take 3 pixels on each side
-    };
     const Fit fits[] = {
-        {"Button1 (main)", main->Button1, 3},
-        {"Label5", main->Label5, 0},
-        {"Label2", main->Label2, 0},
-        {"Label6", main->Label6, 0},
-        {"LabeledEdit1's label", mask->LabeledEdit1.EditLabel(), 0},
-        {"LabeledEdit2's label", mask->LabeledEdit2.EditLabel(), 0},
-        {"LabeledEdit3's label", mask->LabeledEdit3.EditLabel(), 0},
-        {"LabeledEdit4's label", mask->LabeledEdit4.EditLabel(), 0},
-        {"LabeledEdit5's label", mask->LabeledEdit5.EditLabel(), 0},
-        {"Button1 (dialog)", mask->Button1, 3},
-        {"Button2 (dialog)", mask->Button2, 3},
+        FitOf("Button1 (main)", main->Button1, 3),
+        FitOf("Label5", *main, main->Label5),
+        FitOf("Label2", *main, main->Label2),
+        FitOf("Label6", main->Label6, 0),
+        FitOf("LabeledEdit1's label", mask->LabeledEdit1.EditLabel(), 0),
+        FitOf("LabeledEdit2's label", mask->LabeledEdit2.EditLabel(), 0),
+        FitOf("LabeledEdit3's label", mask->LabeledEdit3.EditLabel(), 0),
+        FitOf("LabeledEdit4's label", mask->LabeledEdit4.EditLabel(), 0),
+        FitOf("LabeledEdit5's label", mask->LabeledEdit5.EditLabel(), 0),
+        FitOf("Button1 (dialog)", mask->Button1, 3),
+        FitOf("Button2 (dialog)", mask->Button2, 3),
     };
     const std::string face = lang::MessageFontFace();
     ASSERT_FALSE(face.empty());
     for (const Fit& f : fits) {
-        EXPECT_EQ(lang::FontFaceOf(f.control.Handle()), face) << f.name;
-        const SIZE extent = CaptionExtent(f.control.Handle());
-        const Bounds b = f.control.GetBounds();
-        std::cout << "  " << f.name << " \"" << wt::WindowTextOf(f.control.Handle()) << "\": " << extent.cx << " x "
-                  << extent.cy << " in " << b.width << " x " << b.height << " (" << face << ")\n";
+        EXPECT_EQ(lang::FontFaceOf(f.font), face) << f.name;
+        const SIZE extent = CaptionExtent(f);
+        const Bounds& b = f.bounds;
+        std::cout << "  " << f.name << " \"" << f.text << "\": " << extent.cx << " x " << extent.cy << " in "
+                  << b.width << " x " << b.height << " (" << face << ")\n";
         EXPECT_LE(extent.cx, b.width - 2 * f.margin) << f.name;
         EXPECT_LE(extent.cy, b.height - 2 * f.margin) << f.name;
     }

@@ -38,8 +38,8 @@ struct Captions {
 void ExpectCaptions(TMain& main, TMask& mask, const Captions& c) {
     EXPECT_EQ(wt::WindowTextOf(main.Handle()), c.window);
     EXPECT_EQ(wt::WindowTextOf(main.Button1.Handle()), c.button1);
-    EXPECT_EQ(wt::WindowTextOf(main.Label5.Handle()), c.label5);
-    EXPECT_EQ(wt::WindowTextOf(main.Label2.Handle()), c.label2);
+    EXPECT_EQ(main.Label5.Text(), c.label5);
+    EXPECT_EQ(main.Label2.Text(), c.label2);
     EXPECT_EQ(MenuStrings(GetMenu(main.Handle())), c.bar);
     EXPECT_EQ(MenuStrings(main.Menu_op1.Submenu()->Handle()), c.slots);
     EXPECT_EQ(MenuStrings(main.Menu_op2.Submenu()->Handle()), c.methods);
@@ -164,10 +164,12 @@ std::string MessageFontFace() {
     return wt::U8(metrics.lfMessageFont.lfFaceName);
 }
 
-std::string FontFaceOf(HWND hwnd) {
+std::string FontFaceOf(HFONT font) {
     LOGFONTW lf{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    GetObjectW(font, sizeof(lf), &lf);
     return wt::U8(lf.lfFaceName);
 }
+
+std::string FontFaceOf(HWND hwnd) { return FontFaceOf(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0))); }
 
 }  // namespace lang

@@ -36,5 +36,6 @@ bool Backdated(const std::string& path);
 std::string MessageFontFace();
 // The face of the font a window draws in.
 std::string FontFaceOf(HWND hwnd);
+std::string FontFaceOf(HFONT font);
 
 }  // namespace lang

@@ -50,10 +50,11 @@ TEST_F(Language, LanguageEnSwitchesTheWindowsTheMessagesAndTheFontsToEnglish) {
     Start(lang::kSlotSettings + "Language=en\r\n");
     lang::ExpectEnglishCaptions(*main, *mask);
     const std::string face = lang::MessageFontFace();
-    for (HWND hwnd : {main->Button1.Handle(), main->Label5.Handle(), main->Label6.Handle(), mask->Button1.Handle(),
+    for (HWND hwnd : {main->Button1.Handle(), main->Label6.Handle(), mask->Button1.Handle(),
                       mask->LabeledEdit3.Handle(), mask->LabeledEdit3.EditLabel().Handle()}) {
         EXPECT_EQ(lang::FontFaceOf(hwnd), face);
     }
+    EXPECT_EQ(lang::FontFaceOf(main->Label5.FontHandle()), face);
     EXPECT_EQ(lang::ForbiddenCharacterBox(*mask).caption, "Invalid character");
     mask->Hide();
     const wt::SeenDialog refused = lang::RefusedSaveBox(*main, settingsPath);

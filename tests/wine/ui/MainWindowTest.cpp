@@ -1,4 +1,5 @@
 // The main window: its layout, its menus built from the settings, and the choices made there.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -91,28 +92,31 @@ struct FontFacts {
     BYTE lfUnderline, lfCharSet;
 };
 
-FontFacts FontOf(HWND hwnd) {
+FontFacts FontOf(HFONT font) {
     LOGFONTW lf{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    GetObjectW(font, sizeof(lf), &lf);
     return {wt::U8(lf.lfFaceName), lf.lfHeight, lf.lfUnderline, lf.lfCharSet};
 }
 
-// The text colour the window sets when the system asks it how to paint `label`.
-COLORREF PaintedTextColor(HWND window, const Control& label) {
-    const HDC dc = GetDC(label.Handle());
-    SetTextColor(dc, RGB(1, 2, 3));
-    SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label.Handle()));
-    const COLORREF color = GetTextColor(dc);
-    ReleaseDC(label.Handle(), dc);
-    return color;
+FontFacts FontOf(HWND hwnd) { return FontOf(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0))); }
+
+POINT Middle(const Bounds& b) { return {b.left + b.width / 2, b.top + b.height / 2}; }
+
+POINT OnScreen(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    return client;
 }
 
-// The cursor in force after the window has answered the mouse moving over `label`.
-HCURSOR CursorOver(HWND window, const Control& label) {
+// The cursor in force after the window has answered the real mouse resting at `client`.
+HCURSOR CursorAt(HWND window, POINT client) {
+    const POINT at = OnScreen(window, client);
+    SetCursorPos(at.x, at.y);
     SetCursor(nullptr);
-    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(label.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return GetCursor();
 }
+
+HCURSOR CursorOver(HWND window, const Painted& element) { return CursorAt(window, Middle(element.GetBounds())); }
 
 TEST_F(MainWindow, LayoutAsDrawn) {
     Start("[Main]\r\nLeft=40\r\nTop=30\r\n");
@@ -156,20 +160,20 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     EXPECT_GT(main->Label2.GetBounds().width, 50);
     EXPECT_GT(main->Label2.GetBounds().height, 8);
 
-    EXPECT_EQ(FontOf(main->Label2.Handle()).lfFaceName, "ＭＳ Ｐゴシック");
-    EXPECT_EQ(FontOf(main->Label2.Handle()).lfHeight, -12);
-    EXPECT_EQ(FontOf(main->Label2.Handle()).lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(FontOf(main->Label2.FontHandle()).lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(FontOf(main->Label2.FontHandle()).lfHeight, -12);
+    EXPECT_EQ(FontOf(main->Label2.FontHandle()).lfCharSet, SHIFTJIS_CHARSET);
     EXPECT_EQ(FontOf(main->Label6.Handle()).lfFaceName, "ＭＳ ゴシック");
     EXPECT_EQ(FontOf(main->Label6.Handle()).lfHeight, -16);
-    EXPECT_TRUE(FontOf(main->Label3.Handle()).lfUnderline);
-    EXPECT_TRUE(FontOf(main->Label4.Handle()).lfUnderline);
-    // As the window answers the system when it paints a label and when the mouse is over one.
-    for (const Label* link : {&main->Label3, &main->Label4}) {
-        EXPECT_EQ(PaintedTextColor(w, *link), RGB(0, 0, 255));
+    EXPECT_TRUE(FontOf(main->Label3.FontHandle()).lfUnderline);
+    EXPECT_TRUE(FontOf(main->Label4.FontHandle()).lfUnderline);
+    // The colour each text is drawn in, and the window's answer when the mouse is over one.
+    for (const PaintedText* link : {&main->Label3, &main->Label4}) {
+        EXPECT_EQ(link->TextColor(), RGB(0, 0, 255));
         EXPECT_EQ(CursorOver(w, *link), LoadCursor(nullptr, IDC_HAND));
     }
-    for (const Label* plain : {&main->Label1, &main->Label2, &main->Label5}) {
-        EXPECT_NE(PaintedTextColor(w, *plain), RGB(0, 0, 255));
+    for (const PaintedText* plain : {&main->Label1, &main->Label2, &main->Label5}) {
+        EXPECT_NE(plain->TextColor(), RGB(0, 0, 255));
         EXPECT_NE(CursorOver(w, *plain), LoadCursor(nullptr, IDC_HAND));
     }
 
@@ -233,19 +237,24 @@ TEST_F(MainWindow, ARunOrTheSlotDialogBeforeTheStartCompletedMakesWhatTheyNeedFi
     EXPECT_TRUE(maskCame) << "the slot dialog asked for first did not come";
 }
 
-// The pixels of the strip of the window's client area that the progress label runs along, as
-// last painted (the window's DC without its children clipped reads the window's surface).
+// The pixels of `r` of the window's client area as last painted (the window's DC without its
+// children clipped reads the window's surface).
+std::vector<COLORREF> PixelsIn(HWND window, const RECT& r) {
+    const HDC dc = GetDCEx(window, nullptr, DCX_CACHE);
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+// The strip of the client area that the progress label runs along.
 std::vector<COLORREF> ProgressStrip(const TMain& main) {
     const Bounds label = main.Label6.GetBounds();
     RECT client;
     GetClientRect(main.Handle(), &client);
-    const HDC dc = GetDCEx(main.Handle(), nullptr, DCX_CACHE);
-    std::vector<COLORREF> pixels;
-    for (int y = label.top; y < label.top + 20; ++y) {
-        for (int x = label.left; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
-    }
-    ReleaseDC(main.Handle(), dc);
-    return pixels;
+    return PixelsIn(main.Handle(), {label.left, label.top, client.right, label.top + 20});
 }
 
 TEST_F(MainWindow, TheProgressLabelShowsEachNameAsAFullRepaintWould) {
@@ -325,28 +334,34 @@ private:
     bool hadOld_ = false;
 };
 
-// A left click with the mouse in the middle of `control`, as the system delivers it. As a user
-// would, it waits until the control's window is in front and the control is what the pointer is
-// on: the handler the last click started may have taken the foreground for a while.
-void ClickWithTheMouse(const Control& control) {
-    RECT r;
-    GetWindowRect(control.Handle(), &r);
-    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    const HWND form = GetAncestor(control.Handle(), GA_ROOT);
+// A left click with the mouse at `at` on the screen, as the system delivers it. As a user would,
+// it waits until `form` is in front and `target` is what the pointer is on: the handler the last
+// click started may have taken the foreground for a while.
+void ClickWithTheMouseAt(POINT at, HWND form, HWND target) {
     for (int waited = 0; waited < 10000; waited += 50) {
-        if (GetForegroundWindow() == form && WindowFromPoint(middle) == control.Handle()) break;
+        if (GetForegroundWindow() == form && WindowFromPoint(at) == target) break;
         SetForegroundWindow(form);
         TheApp().ProcessMessages();
         Sleep(50);
     }
     ASSERT_EQ(GetForegroundWindow(), form) << "the form never came to the front";
-    ASSERT_EQ(WindowFromPoint(middle), control.Handle()) << "another window covers the control";
-    SetCursorPos(middle.x, middle.y);
+    ASSERT_EQ(WindowFromPoint(at), target) << "another window covers the place";
+    SetCursorPos(at.x, at.y);
     INPUT input[2]{};
     input[0].type = input[1].type = INPUT_MOUSE;
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, input, sizeof(INPUT));
+}
+
+// At `client` of the client area of `form`, where only the form itself is.
+void ClickWithTheMouse(const Form& form, POINT client) {
+    ClickWithTheMouseAt(OnScreen(form.Handle(), client), form.Handle(), form.Handle());
+}
+
+// In the middle of the painted `element`.
+void ClickWithTheMouse(const Form& form, const Painted& element) {
+    ClickWithTheMouse(form, Middle(element.GetBounds()));
 }
 
 // What the recorder wrote, without the line end; empty after `ms` without it.
@@ -370,11 +385,92 @@ TEST_F(MainWindow, AClickOnEachLinkHandsItsAddressToTheShell) {
     const std::string webAddress = main->Label3.Text().substr(1, main->Label3.Text().size() - 2);
     const std::string mailAddress = main->Label4.Text().substr(1, main->Label4.Text().size() - 2);
 
-    ClickWithTheMouse(main->Label3);
+    ClickWithTheMouse(*main, main->Label3);
     EXPECT_EQ(RecordedAddress(dir + "\\web.txt", 20000), webAddress);
-    ClickWithTheMouse(main->Label4);
+    ClickWithTheMouse(*main, main->Label4);
     EXPECT_EQ(RecordedAddress(dir + "\\mail.txt", 20000), "mailto:" + mailAddress);
     EXPECT_TRUE(IsWindow(main->Handle()));
+}
+
+bool Inside(const Bounds& b, POINT p) {
+    return p.x >= b.left && p.x < b.left + b.width && p.y >= b.top && p.y < b.top + b.height;
+}
+
+// Places near the links where the window shows only its face colour.
+struct Beside {
+    const char* name;
+    POINT at;
+};
+
+std::vector<Beside> PlacesBesideTheLinks(const TMain& m) {
+    const Bounds web = m.Label3.GetBounds(), mail = m.Label4.GetBounds();
+    return {
+        {"right of the web address", {web.left + web.width + 4, web.top + web.height / 2}},
+        {"left of the mail address", {mail.left - 4, mail.top + mail.height / 2}},
+        {"between the two addresses", {web.left + 4, (web.top + web.height + mail.top) / 2}},
+    };
+}
+
+// The texts have no windows of their own: the window takes the mouse for them, by the place of
+// each text.
+TEST_F(MainWindow, OnlyALinksTextTakesTheClickAndShowsTheHand) {
+    Start("");
+    std::vector<std::string> clicked;
+    main->Label1.OnClick = [&] { clicked.push_back("Label1"); };
+    main->Label3.OnClick = [&] { clicked.push_back("Label3"); };
+    main->Label4.OnClick = [&] { clicked.push_back("Label4"); };
+    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+    // A click on the credit line follows each click looked at: once it has come, so has the one
+    // before it.
+    const auto clickedBefore = [&](const std::function<void()>& click) {
+        clicked.clear();
+        click();
+        ClickWithTheMouse(*main, main->Label1);
+        for (int waited = 0; waited < 10000 && (clicked.empty() || clicked.back() != "Label1"); waited += 20) {
+            TheApp().ProcessMessages();
+            Sleep(20);
+        }
+        EXPECT_FALSE(clicked.empty()) << "the click on the credit line never came";
+        if (!clicked.empty()) clicked.pop_back();
+        return clicked;
+    };
+    for (const Beside& b : PlacesBesideTheLinks(*main)) {
+        SCOPED_TRACE(b.name);
+        for (const PaintedText* text : {&main->Label1, &main->Label2, &main->Label3, &main->Label4, &main->Label5}) {
+            ASSERT_FALSE(Inside(text->GetBounds(), b.at)) << "the case it stands for: " << text->Text();
+        }
+        EXPECT_NE(CursorAt(main->Handle(), b.at), hand);
+        EXPECT_EQ(clickedBefore([&] { ClickWithTheMouse(*main, b.at); }), std::vector<std::string>{});
+    }
+    EXPECT_EQ(clickedBefore([&] { ClickWithTheMouse(*main, main->Label3); }), std::vector<std::string>{"Label3"});
+    EXPECT_EQ(clickedBefore([&] { ClickWithTheMouse(*main, main->Label4); }), std::vector<std::string>{"Label4"});
+}
+
+TEST_F(MainWindow, TheFixedTextsAndThePictureAreDrawnOnTheWindow) {
+    Start("");
+    TheApp().ProcessMessages();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), blue = RGB(0, 0, 255);
+    const auto pixelsOf = [&](const Painted& element) {
+        const Bounds b = element.GetBounds();
+        return PixelsIn(main->Handle(), {b.left, b.top, b.left + b.width, b.top + b.height});
+    };
+    const auto any = [](const std::vector<COLORREF>& pixels, const std::function<bool(COLORREF)>& is) {
+        return std::any_of(pixels.begin(), pixels.end(), is);
+    };
+    const struct {
+        const char* name;
+        const Painted& element;
+    } drawn[] = {{"Label1", main->Label1}, {"Image1", main->Image1}, {"Label2", main->Label2},
+                 {"Label3", main->Label3}, {"Label4", main->Label4}, {"Label5", main->Label5}};
+    for (const auto& d : drawn) {
+        EXPECT_TRUE(any(pixelsOf(d.element), [&](COLORREF c) { return c != face; })) << d.name << " is not drawn";
+    }
+    for (const PaintedText* link : {&main->Label3, &main->Label4}) {
+        EXPECT_TRUE(any(pixelsOf(*link), [&](COLORREF c) { return c == blue; })) << link->Text() << " is not blue";
+    }
+    for (const PaintedText* plain : {&main->Label1, &main->Label2, &main->Label5}) {
+        EXPECT_FALSE(any(pixelsOf(*plain), [&](COLORREF c) { return c == blue; })) << plain->Text() << " is blue";
+    }
 }
 
 TEST_F(MainWindow, TheCloseButtonSavesAndCloses) {

@@ -76,7 +76,14 @@ bool UiTest::InMenu(HMENU menu, const MenuItem& item) {
 }
 
 void UiTest::ExpectBounds(const Control& control, const Bounds& expected, const char* name) {
-    const Bounds b = control.GetBounds();
+    ExpectBounds(control.GetBounds(), expected, name);
+}
+
+void UiTest::ExpectBounds(const Painted& element, const Bounds& expected, const char* name) {
+    ExpectBounds(element.GetBounds(), expected, name);
+}
+
+void UiTest::ExpectBounds(const Bounds& b, const Bounds& expected, const char* name) {
     EXPECT_EQ(b.left, expected.left) << name;
     EXPECT_EQ(b.top, expected.top) << name;
     if (expected.width) {

@@ -36,8 +36,9 @@ protected:
     static std::vector<std::string> MenuTexts(HMENU menu);
     static bool MenuChecked(HMENU menu, const MenuItem& item);
     static bool InMenu(HMENU menu, const MenuItem& item);
-    // A control's place on its window; a width of 0 leaves the size unchecked (sized to text).
+    // A control's or painted element's place on its window; a width of 0 leaves the size unchecked (sized to text).
     static void ExpectBounds(const Control& control, const Bounds& expected, const char* name);
+    static void ExpectBounds(const Painted& element, const Bounds& expected, const char* name);
     // Clicks a menu item the way the system reports it.
     void Click(const MenuItem& item);
     HMENU SlotMenu() { return main->Menu_op1.Submenu()->Handle(); }
@@ -50,4 +51,5 @@ protected:
 private:
     // Destroys the forms and the messages left for them.
     void Stop();
+    static void ExpectBounds(const Bounds& actual, const Bounds& expected, const char* name);
 };

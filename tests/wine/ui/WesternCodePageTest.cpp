@@ -17,8 +17,8 @@ TEST_F(WesternCodePage, MainWindowCaptionsAndMenusReadBackAsJapanese) {
     Start("[Option]\r\nMaskName2=Zip\r\nLanguage=ja\r\n");
     EXPECT_EQ(wt::WindowTextOf(main->Handle()), "Tailswap");
     EXPECT_EQ(wt::WindowTextOf(main->Button1.Handle()), "終了");
-    EXPECT_EQ(wt::WindowTextOf(main->Label5.Handle()), "ファイルの拡張子変更(コピー)を行います。");
-    EXPECT_EQ(wt::WindowTextOf(main->Label2.Handle()), "Tailswap  Ver" TAILSWAP_TEST_VERSION);
+    EXPECT_EQ(main->Label5.Text(), "ファイルの拡張子変更(コピー)を行います。");
+    EXPECT_EQ(main->Label2.Text(), "Tailswap  Ver" TAILSWAP_TEST_VERSION);
     EXPECT_EQ(MenuTexts(GetMenu(main->Handle())), (Texts{"拡張子設定", "変更方法", "その他"}));
     EXPECT_EQ(MenuTexts(SlotMenu()), (Texts{"拡張子入力", "-", "Bakで置き換え(ｺﾋﾟｰ)", "Zipで置き換え(ｺﾋﾟｰ)"}));
     EXPECT_EQ(MenuTexts(MethodMenu()), (Texts{"置き換え(元ﾃﾞｰﾀは削除)", "ｺﾋﾟｰ(元ﾃﾞｰﾀは残す)"}));

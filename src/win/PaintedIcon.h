@@ -1,20 +1,23 @@
 #pragma once
-#include "Control.h"
 #include "Handles.h"
+#include "Painted.h"
 
 struct DestroyIconRelease {
     void operator()(HICON h) const { DestroyIcon(h); }
 };
 using UniqueIcon = Unique<HICON, DestroyIconRelease>;
 
-// Shows an icon of the program's resources, drawn at the size of the control.
-class Picture : public Control {
+// An icon of the program's resources, drawn at the size of its place.
+class PaintedIcon : public Painted {
 public:
     void Create(Form& form, const Bounds& bounds, int iconId);
+    HICON Icon() const { return icon_.Get(); }  // For tests.
+
+    void Paint(HDC dc) const override;
     void ApplyDpi(int dpi) override;
 
 private:
-    void ShowIcon();
+    void MakeImage();
 
     int iconId_ = 0;
     UniqueIcon icon_;

@@ -1,0 +1,40 @@
+#pragma once
+#include "Win.h"
+
+class Form;
+
+// A fixed text or picture that the form draws on its own client area. It has no window: each
+// child window costs a round trip to the system when it is made and again when the form is
+// shown, which the start of the program pays for every one.
+class Painted {
+public:
+    Painted() = default;
+    Painted(const Painted&) = delete;
+    Painted& operator=(const Painted&) = delete;
+    virtual ~Painted() = default;
+
+    // In client-area pixels at the form's DPI.
+    Bounds GetBounds() const { return bounds_; }
+    bool Contains(POINT point) const;
+
+    // Called by the form's window procedure; `dc` is the form's, its font and colours undefined.
+    virtual void Paint(HDC dc) const = 0;
+    virtual bool HandCursor() const { return false; }
+    virtual void Click() {}
+    // Places the element at the form's new DPI; the form's font is already the new one.
+    virtual void ApplyDpi(int dpi);
+
+protected:
+    // `design` is the place in 96-DPI pixels; the element takes it at the form's DPI.
+    void Place(Form& form, const Bounds& design);
+    // Repaints the old and the new place, nothing else.
+    void SetBounds(const Bounds& bounds);
+    const Form& Owner() const { return *form_; }
+
+private:
+    void Invalidate() const;
+
+    const Form* form_ = nullptr;
+    Bounds design_{};
+    Bounds bounds_{};
+};
