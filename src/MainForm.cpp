@@ -34,6 +34,9 @@ void TMain::CompleteStart() {
     startTimer_.SetEnabled(false);
     if (startCompleted_) return;
     startCompleted_ = true;
+    // The progress line is empty until a run: made here, it costs the start no child window.
+    Label6.Create(*this, L::Label6, std::string());
+    Label6.SetOwnFont(ProgressFont());
     Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
     Animate1.SetVisible(false);
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
@@ -57,8 +60,6 @@ void TMain::CreateControls() {
     Label5.Create(*this, L::Label5, Text(IDS_DESCRIPTION), false);
     Timer1.Create(*this, L::Timer1Interval);
     Timer1.OnTimer = [this] { Timer1Timer(); };
-    Label6.Create(*this, L::Label6, std::string());
-    Label6.SetOwnFont(ProgressFont());
     handOverTimer_.Create(*this, 100);
     handOverTimer_.OnTimer = [this] { RunHandedOver(); };
 }
@@ -93,7 +94,6 @@ void TMain::CreateMenu() {
 
 void TMain::FormCreate() {
     engine_.SetOwnFiles(OwnFiles());
-    Label6.SetCaption(std::string());
     Timer1.SetEnabled(false);
     if (MenuItem* item = SlotItem(MaskType)) item->SetChecked(true);
     ApplySelectedSlot();

@@ -32,8 +32,8 @@ public:
     void Create();
     // From now on later starts of `program` hand their files to this window.
     void AcceptHandOvers(const std::string& program) { handOvers_.Open(Handle(), program); }
-    // Makes what the window needs only once it is up, the slot dialog and the busy animation:
-    // after the window's first paint, or before where one of them is needed first.
+    // Makes what the window needs only once it is up, the slot dialog, the busy animation and the
+    // progress line: after the window's first paint, or before where one of them is needed first.
     void CompleteStart();
     bool StartCompleted() const { return startCompleted_; }  // For tests.
 

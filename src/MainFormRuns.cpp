@@ -59,7 +59,10 @@ void TMain::CloseIfAskedDuringRun() {
     if (IsWindow(Handle())) Close();
 }
 
-void TMain::ShowProgress(const std::string& text) { Label6.SetCaption(ShownName(text)); }
+void TMain::ShowProgress(const std::string& text) {
+    CompleteStart();
+    Label6.SetCaption(ShownName(text));
+}
 
 void TMain::ShowBusy(bool busy) {
     CompleteStart();

@@ -189,13 +189,14 @@ void CreateUnstarted(std::unique_ptr<TMain>& main) {
     main->Timer1.SetEnabled(false);
 }
 
-// The slot dialog and the busy animation are not part of what the window shows at first: they
-// are made once it is up, so that it shows without waiting for them.
-TEST_F(MainWindow, TheSlotDialogAndTheBusyAnimationAreMadeOnceTheWindowIsUp) {
+// The slot dialog, the busy animation and the (empty) progress line are not part of what the
+// window shows at first: they are made once it is up, so that it shows without waiting for them.
+TEST_F(MainWindow, TheSlotDialogTheBusyAnimationAndTheProgressLineAreMadeOnceTheWindowIsUp) {
     CreateUnstarted(main);
     EXPECT_FALSE(main->StartCompleted());
     EXPECT_EQ(main->Mask.Handle(), nullptr);
     EXPECT_EQ(main->Animate1.Handle(), nullptr);
+    EXPECT_EQ(main->Label6.Handle(), nullptr);
     main->Show();
     ASSERT_TRUE(WaitForStart(*main)) << "nothing completed the start once the window was up";
     EXPECT_TRUE(IsWindow(main->Mask.Handle()));
@@ -203,6 +204,9 @@ TEST_F(MainWindow, TheSlotDialogAndTheBusyAnimationAreMadeOnceTheWindowIsUp) {
     EXPECT_TRUE(IsWindow(main->Animate1.Handle()));
     EXPECT_FALSE(main->Animate1.Visible());
     ExpectBounds(main->Animate1, {8, 160, 16, 16}, "Animate1");
+    EXPECT_TRUE(IsWindow(main->Label6.Handle()));
+    EXPECT_EQ(main->Label6.Text(), "");
+    ExpectBounds(main->Label6, {8, 184, 0, 0}, "Label6");
 }
 
 TMask* openedMask = nullptr;
@@ -219,6 +223,8 @@ void CALLBACK CloseOpenedMask(HWND, UINT, UINT_PTR, DWORD) {
 TEST_F(MainWindow, ARunOrTheSlotDialogBeforeTheStartCompletedMakesWhatTheyNeedFirst) {
     CreateUnstarted(main);
     main->Show();
+    main->ShowProgress("C:\\a.txt");
+    EXPECT_EQ(main->Label6.Text(), "C:\\a.txt") << "the progress of a run that came first";
     main->ShowBusy(true);
     EXPECT_TRUE(main->Animate1.Visible()) << "the busy animation of a run that came first";
     EXPECT_TRUE(main->Animate1.Playing());
