@@ -34,7 +34,7 @@ void TMain::CompleteStart() {
     startTimer_.SetEnabled(false);
     if (startCompleted_) return;
     startCompleted_ = true;
-    Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
+    Animate1.Create(*this, L::Animate1, L"shell32.dll", L::FindFileAnimation, L::Animate1StopFrame);
     Animate1.SetVisible(false);
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
 }
