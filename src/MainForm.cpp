@@ -37,7 +37,7 @@ void TMain::CompleteStart() {
     // The progress line is empty until a run: made here, it costs the start no child window.
     Label6.Create(*this, L::Label6, std::string());
     Label6.SetOwnFont(ProgressFont());
-    Animate1.Create(*this, L::Animate1, GetModuleHandleW(L"shell32.dll"), L::FindFileAnimation, L::Animate1StopFrame);
+    Animate1.Create(*this, L::Animate1, L"shell32.dll", L::FindFileAnimation, L::Animate1StopFrame);
     Animate1.SetVisible(false);
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
 }

@@ -13,11 +13,36 @@
 
 namespace {
 
+// The value of an environment variable; empty where it is missing.
+std::string EnvironmentVariable(const wchar_t* name) {
+    std::wstring value(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        if (n < value.size()) {
+            value.resize(n);
+            return Utf8(value);
+        }
+        value.resize(n);
+    }
+}
+
+// The user's roaming application data. Windows sets APPDATA to the shell's folder for it when the
+// user logs on; asking the shell instead would load shell32, and everything it brings, before the
+// window shows. The shell answers only where the variable is no full path.
+std::string UserAppData() {
+    std::string folder = EnvironmentVariable(L"APPDATA");
+    if (IsFullPath(folder)) return folder;
+    wchar_t shellFolder[MAX_PATH];
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shellFolder))) return std::string();
+    return Utf8(shellFolder);
+}
+
 // %APPDATA%\Tailswap\<name>; empty where the system has no such folder.
 std::string UserCopyOf(const std::string& name) {
-    wchar_t folder[MAX_PATH];
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::string();
-    return Utf8(folder) + "\\Tailswap\\" + name;
+    std::string folder = UserAppData();
+    if (folder.empty()) return folder;
+    if (folder.back() != '\\') folder += '\\';
+    return folder + "Tailswap\\" + name;
 }
 
 // The last write time of `path`, or false where there is nothing by that name.

@@ -22,18 +22,32 @@ bool ClipFits(HMODULE module, int clipId, const Bounds& bounds) {
 
 }  // namespace
 
-void Animate::Create(Form& form, const Bounds& bounds, HMODULE clipModule, int clipId, int stopFrame) {
+Animate::~Animate() {
+    if (clipOpen_ && IsWindow(Handle())) SendMessageW(Handle(), ACM_OPENW, 0, 0);
+}
+
+void Animate::Create(Form& form, const Bounds& bounds, const wchar_t* clipModule, int clipId, int stopFrame) {
+    clipModuleName_ = clipModule;
+    clipId_ = clipId;
+    bounds_ = bounds;
     stopFrame_ = stopFrame;
     // Centred: the control keeps the size it was given instead of taking the clip's.
     CreateChild(form, ANIMATE_CLASSW, ACS_TRANSPARENT | ACS_CENTER, 0, bounds, std::string());
-    clipOpen_ = ClipFits(clipModule, clipId, bounds) &&
-                SendMessageW(Handle(), ACM_OPENW, reinterpret_cast<WPARAM>(clipModule),
-                             reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(clipId))) != 0;
-    Stop();
+}
+
+// The control reads the clip from the module's resources while it is open.
+void Animate::OpenClip() {
+    clipTried_ = true;
+    if (clipModuleName_) clipModule_.Reset(LoadLibraryW(clipModuleName_));
+    const HMODULE module = clipModuleName_ ? clipModule_.Get() : GetModuleHandleW(nullptr);
+    clipOpen_ = module && ClipFits(module, clipId_, bounds_) &&
+                SendMessageW(Handle(), ACM_OPENW, reinterpret_cast<WPARAM>(module),
+                             reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(clipId_))) != 0;
 }
 
 void Animate::Play() {
     playing_ = true;
+    if (!clipTried_) OpenClip();
     if (clipOpen_) SendMessageW(Handle(), ACM_PLAY, static_cast<WPARAM>(-1), MAKELONG(0, 0xFFFF));
 }
 

@@ -248,7 +248,12 @@ UINT Form::AddTimer(Timer& timer) {
     return id;
 }
 
-void Form::AcceptDrops(bool accept) { DragAcceptFiles(hwnd_, accept); }
+// The style is all that DragAcceptFiles sets, and the system hands a drop to a window by it;
+// setting it here keeps shell32 unloaded until a drop comes.
+void Form::AcceptDrops(bool accept) {
+    const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, accept ? style | WS_EX_ACCEPTFILES : style & ~WS_EX_ACCEPTFILES);
+}
 
 bool Form::DropWaiting() const {
     MSG msg;

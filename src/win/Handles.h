@@ -50,3 +50,10 @@ struct DestroyAcceleratorTableRelease {
 };
 
 using UniqueAccelerators = Unique<HACCEL, DestroyAcceleratorTableRelease>;
+
+struct FreeLibraryRelease {
+    void operator()(HMODULE h) const { FreeLibrary(h); }
+};
+
+// A DLL loaded by the program itself.
+using UniqueModule = Unique<HMODULE, FreeLibraryRelease>;

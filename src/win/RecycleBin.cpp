@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -217,12 +218,20 @@ private:
         }
     }
 
+    // An OLE date counts days from 1899-12-30, the time of day as its fraction, to the nearest
+    // second as VariantTimeToSystemTime reads it. Counted here: oleaut32 is loaded at its first
+    // call, and the x86-64 loading code of binutils 2.40 keeps only the integer argument registers,
+    // so the first call of a function taking a double gets another number. A date before that day
+    // or after the year 9999 is no time of deletion.
     static bool FromLocalDate(DATE date, std::uint64_t& ticks) {
-        SYSTEMTIME local{};
-        FILETIME localTime{}, utc{};
-        if (!VariantTimeToSystemTime(date, &local) || !SystemTimeToFileTime(&local, &localTime) ||
-            !LocalFileTimeToFileTime(&localTime, &utc))
-            return false;
+        constexpr double kDaysFrom1601 = 109205;
+        constexpr double kLastDay = 2958465;  // 9999-12-31
+        if (!(date >= 0 && date < kLastDay + 1)) return false;
+        const double seconds = std::floor((date + kDaysFrom1601) * 86400 + 0.5);
+        const std::uint64_t localTicks = static_cast<std::uint64_t>(seconds) * kTicksPerSecond;
+        const FILETIME localTime{static_cast<DWORD>(localTicks), static_cast<DWORD>(localTicks >> 32)};
+        FILETIME utc{};
+        if (!LocalFileTimeToFileTime(&localTime, &utc)) return false;
         ticks = Ticks(utc);
         return true;
     }

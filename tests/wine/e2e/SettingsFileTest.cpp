@@ -2,9 +2,12 @@
 // where the program's folder takes no files.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "WineTest.h"
+
+#include <shlobj.h>
 
 namespace {
 
@@ -159,6 +162,73 @@ protected:
 private:
     bool mounted_ = false;
 };
+
+// APPDATA as the programs started meanwhile see it (nullopt: not set); put back as it was.
+class AppDataOfStarts {
+public:
+    explicit AppDataOfStarts(const std::optional<std::string>& value) : before_(Current()) { Set(value); }
+    ~AppDataOfStarts() { Set(before_); }
+    AppDataOfStarts(const AppDataOfStarts&) = delete;
+    AppDataOfStarts& operator=(const AppDataOfStarts&) = delete;
+
+private:
+    static std::optional<std::string> Current() {
+        const DWORD size = GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
+        if (!size) return std::nullopt;
+        std::wstring value(size, L'\0');
+        value.resize(GetEnvironmentVariableW(L"APPDATA", value.data(), size));
+        return wt::U8(value);
+    }
+    static void Set(const std::optional<std::string>& value) {
+        ASSERT_TRUE(SetEnvironmentVariableW(L"APPDATA", value ? wt::W(*value).c_str() : nullptr));
+    }
+    std::optional<std::string> before_;
+};
+
+const char kMySlots[] = "[Option]\r\nMaskType=3\r\nMaskName3=Mine\r\nCopyType=2\r\n";
+
+// The user's copy is where APPDATA points, as Windows sets it at logon to the user's roaming
+// application data: another folder there is the one read and written.
+TEST_F(SettingsOfAReadOnlyProgram, TheUsersCopyIsWhereAppDataPoints) {
+    const std::string roaming = dir + "\\roaming";
+    const std::string copyThere = roaming + "\\Tailswap\\Tailswap.INI";
+    wt::MakeDirectory(roaming);
+    TakesFiles(false);
+    const AppDataOfStarts appData(roaming);
+    CloseButtonOfAStart();
+    EXPECT_TRUE(wt::Exists(copyThere)) << "the close wrote no user's copy where APPDATA points";
+    EXPECT_FALSE(wt::Exists(userCopy)) << "written in the profile's folder instead";
+    CreateDirectoryW(wt::W(roaming + "\\Tailswap").c_str(), nullptr);
+    wt::WriteBytes(copyThere, kMySlots);
+    EXPECT_EQ(Convert("a.txt"), (std::set<std::string>{"a.Mine", "a.txt"})) << "the user's copy there was not read";
+}
+
+// Where APPDATA tells no folder, the shell's folder for the user's roaming application data
+// holds the copy: under Wine, as on Windows, the place APPDATA names when it is set.
+TEST_F(SettingsOfAReadOnlyProgram, WithoutAUsableAppDataTheShellsFolderHoldsTheUsersCopy) {
+    wchar_t shellFolder[MAX_PATH] = L"";
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shellFolder)));
+    ASSERT_TRUE(wt::SamePath(wt::U8(shellFolder) + "\\Tailswap\\Tailswap.INI", userCopy))
+        << "APPDATA is not the shell's folder: " << wt::U8(shellFolder);
+    struct Case {
+        const char* what;
+        std::optional<std::string> appData;
+    };
+    const Case cases[] = {{"APPDATA not set", std::nullopt}, {"APPDATA empty", ""}, {"APPDATA a relative path", "roaming"}};
+    TakesFiles(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string row = std::to_string(&c - cases);
+        const AppDataOfStarts appData(c.appData);
+        DeleteFileW(wt::W(userCopy).c_str());
+        CloseButtonOfAStart();
+        EXPECT_TRUE(wt::Exists(userCopy)) << "the close wrote no user's copy in the shell's folder";
+        CreateDirectoryW(wt::W(userCopy.substr(0, userCopy.rfind('\\'))).c_str(), nullptr);
+        wt::WriteBytes(userCopy, kMySlots);
+        EXPECT_EQ(Convert("a" + row + ".txt"), (std::set<std::string>{"a" + row + ".Mine", "a" + row + ".txt"}))
+            << "the user's copy in the shell's folder was not read";
+    }
+}
 
 TEST_F(SettingsOfAReadOnlyProgram, LanguageEnBesideItHoldsOnTheFirstStartAndOnEveryLaterOne) {
     struct Case {

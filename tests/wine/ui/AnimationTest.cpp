@@ -53,7 +53,7 @@ TEST_F(Animation, AClipIsShownOnlyWhereItFitsItsPlace) {
     int left = 100;
     for (const ClipCase& c : cases) {
         auto& a = *animations.emplace_back(std::make_unique<Animate>());
-        a.Create(*main, {left, 160, 16, 16}, GetModuleHandleW(c.module), c.clipId, 0);
+        a.Create(*main, {left, 160, 16, 16}, c.module, c.clipId, 0);
         left += 24;
         a.SetVisible(true);
         a.Play();
