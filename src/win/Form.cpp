@@ -21,12 +21,24 @@ const wchar_t kFormClass[] = L"TailswapForm";
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
-void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
+// The module's shared image of the icon (LR_SHARED: the system frees it) at a system size.
+HICON SharedIcon(HINSTANCE instance, int iconId, int width, int height) {
+    if (!iconId) return nullptr;
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, GetSystemMetrics(width),
+                                         GetSystemMetrics(height), LR_SHARED));
+}
+
+// The icons are the class's, so a window has them from its creation: the window manager takes
+// them with the new window (under Wine one copy of their pixels), where each icon given to the
+// window afterwards would cost another copy of both before it could show.
+void RegisterFormClass(HINSTANCE instance, WNDPROC proc, int iconId) {
     WNDCLASSEXW wc{};
     if (GetClassInfoExW(instance, kFormClass, &wc)) return;
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
+    wc.hIcon = SharedIcon(instance, iconId, SM_CXICON, SM_CYICON);
+    wc.hIconSm = SharedIcon(instance, iconId, SM_CXSMICON, SM_CYSMICON);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFormClass;
@@ -46,7 +58,7 @@ Form::~Form() {
 void Form::CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font,
                       HWND owner, int iconId, MainMenu* menu, const POINT* position) {
     HINSTANCE instance = TheApp().InstanceHandle();
-    RegisterFormClass(instance, &Form::WindowProc);
+    RegisterFormClass(instance, &Form::WindowProc, iconId);
     fontSpec_ = font;
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
@@ -62,11 +74,6 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
                             owner, menu ? menu->Handle() : nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
     if (menu) menu->attached_ = true;
-    // The caption's icon now; the task bar's larger one once the window is painted (Show): under
-    // Wine each icon costs the window manager's copy of its pixels, a few milliseconds before
-    // the window could show.
-    if (iconId) SetIcon(instance, iconId, ICON_SMALL);
-    largeIconId_ = iconId;
     TheApp().SetMainForm(*this);
     // A window knows its monitor, and so its DPI, only once it exists.
     dpi_ = Dpi::OfWindow(hwnd_);
@@ -84,15 +91,6 @@ SIZE Form::FrameAt(int dpi, bool menu) const {
     RECT r{0, 0, Dpi::Scale(clientWidth_, dpi), Dpi::Scale(clientHeight_, dpi)};
     Dpi::AdjustWindowRect(r, kStyle, menu, kExStyle, dpi);
     return {r.right - r.left, r.bottom - r.top};
-}
-
-// The icons are the module's shared ones (LR_SHARED): the system frees them, not the form.
-void Form::SetIcon(HINSTANCE instance, int iconId, WPARAM which) {
-    const bool big = which == ICON_BIG;
-    const int width = GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
-    const int height = GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON);
-    const HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, width, height, LR_SHARED);
-    SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
 }
 
 // The menu bar's height depends on the font and on wrapping; size the frame around the
@@ -164,7 +162,6 @@ void Form::Show() {
     if (dpi != dpi_) ChangeDpi(dpi, nullptr);
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
-    if (largeIconId_) SetIcon(TheApp().InstanceHandle(), std::exchange(largeIconId_, 0), ICON_BIG);
     // A new showing starts afresh, not on the control used the last time.
     focused_ = nullptr;
     FocusFirstControl();

@@ -62,7 +62,8 @@ public:
 
 protected:
     // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
-    // `iconId`: the icon resource shown in the caption and the task bar; 0 for none. `menu`: the
+    // `iconId`: the icon resource shown in the caption and the task bar, the same for every form
+    // (the first form's gives the window class its icons); 0 for none. `menu`: the
     // menu bar, built before, which the window is made with (sized once, with the bar).
     // `position`: the outer top left corner; null for the place the system picks.
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner,
@@ -87,7 +88,6 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
-    void SetIcon(HINSTANCE instance, int iconId, WPARAM which);
     SIZE FrameAt(int dpi, bool menu) const;
     Control* ControlByHandle(HWND hwnd) const;
     // The painted element under `point` of the client area; null for none.
@@ -104,7 +104,6 @@ private:
     FontSpec fontSpec_{};
     int clientWidth_ = 0, clientHeight_ = 0;
     int dpi_ = 96;
-    int largeIconId_ = 0;  // the icon resource whose large image the first showing sets
     bool modal_ = false;
     // The control that had the focus when the form was last deactivated (a message box over it).
     HWND focused_ = nullptr;

@@ -300,13 +300,11 @@ TEST_F(MainWindow, BothWindowsCarryTheProgramIcon) {
     const HANDLE bigIcon = icon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     const HANDLE smallIcon = icon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     ASSERT_NE(bigIcon, nullptr);
-    // The large one comes with a window's first showing.
-    mask->Show();
+    // The window class's: a window has them from its creation.
     for (const Form* form : {static_cast<const Form*>(main.get()), static_cast<const Form*>(mask)}) {
-        EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(form->Handle(), WM_GETICON, ICON_BIG, 0)), bigIcon);
-        EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(form->Handle(), WM_GETICON, ICON_SMALL, 0)), smallIcon);
+        EXPECT_EQ(reinterpret_cast<HANDLE>(GetClassLongPtrW(form->Handle(), GCLP_HICON)), bigIcon);
+        EXPECT_EQ(reinterpret_cast<HANDLE>(GetClassLongPtrW(form->Handle(), GCLP_HICONSM)), smallIcon);
     }
-    mask->Hide();
 }
 
 // Makes the shell hand every address of `scheme` to a command that writes it into `file`, for the
