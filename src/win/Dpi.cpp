@@ -11,6 +11,7 @@ Function Lookup(const wchar_t* module, const char* name) {
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetDpiForSystemFn = UINT(WINAPI*)();
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
@@ -30,6 +31,12 @@ Bounds Scale(const Bounds& b, int dpi) {
 int ToDesign(int value, int dpi) { return MulDiv(value, kDesign, dpi); }
 
 int OfSystem() {
+    // Asked of the system where it can say (Windows 10): a screen DC, the older way, is a round
+    // of the display driver's at the start, before the first window.
+    static const auto getDpiForSystem = Lookup<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem");
+    if (getDpiForSystem) {
+        if (const UINT dpi = getDpiForSystem()) return static_cast<int>(dpi);
+    }
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
