@@ -13,3 +13,17 @@ Font::Font(const FontSpec& spec) {
 }
 
 Font::Font(const LOGFONTW& logFont) { font_.Reset(CreateFontIndirectW(&logFont)); }
+
+SIZE TextSize(HFONT font, const std::wstring& text) {
+    // Measured on a memory DC of the screen, which draws as a window's own DC does, without the
+    // round trips to the wineserver that getting and releasing a window's DC take.
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return {size.cx, tm.tmHeight};
+}

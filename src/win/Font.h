@@ -23,3 +23,6 @@ public:
 private:
     Unique<HGDIOBJ, DeleteObjectRelease> font_;
 };
+
+// The width of `text` on one line in `font`, and the font's line height.
+SIZE TextSize(HFONT font, const std::wstring& text);

@@ -45,23 +45,13 @@ void Label::Command(WORD notification) {
 
 void Label::FitToText() {
     if (!autoSize_) return;
-    const std::wstring text = Wide(Text());
-    // Measured on a memory DC of the screen, which draws as the label's own DC does, without
-    // the round trips to the wineserver that getting and releasing a window's DC take.
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, font_);
-    SIZE size{};
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const SIZE size = TextSize(font_, Wide(Text()));
     Bounds b = GetBounds();
     // A label whose size stays (a run shows name after name of one width) is not moved: the
     // new text's own repaint is all it needs.
-    if (b.width == size.cx && b.height == tm.tmHeight) return;
+    if (b.width == size.cx && b.height == size.cy) return;
     b.width = size.cx;
-    b.height = tm.tmHeight;
+    b.height = size.cy;
     SetBounds(b);
     InvalidateRect(Handle(), nullptr, TRUE);
 }

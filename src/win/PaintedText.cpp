@@ -57,19 +57,10 @@ void PaintedText::Click() {
 
 void PaintedText::FitToText() {
     if (!autoSize_) return;
-    // Measured on a memory DC of the screen, which draws as the form's own DC does, without the
-    // round trips to the wineserver that getting and releasing a window's DC take.
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, FontHandle());
-    SIZE size{};
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    GetTextExtentPoint32W(dc, wide_.c_str(), static_cast<int>(wide_.size()), &size);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const SIZE size = TextSize(FontHandle(), wide_);
     Bounds b = GetBounds();
-    if (b.width == size.cx && b.height == tm.tmHeight) return;
+    if (b.width == size.cx && b.height == size.cy) return;
     b.width = size.cx;
-    b.height = tm.tmHeight;
+    b.height = size.cy;
     SetBounds(b);
 }
