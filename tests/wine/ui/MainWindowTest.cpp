@@ -235,10 +235,7 @@ TEST_F(MainWindow, ARunOrTheSlotDialogBeforeTheStartCompletedMakesWhatTheyNeedFi
     main->Show();
     openedMask = &main->Mask;
     maskCame = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseOpenedMask);
-    ASSERT_NE(timer, 0u);
-    Click(main->Mask_set);
-    KillTimer(nullptr, timer);
+    ClickTicking(main->Mask_set, CloseOpenedMask);
     openedMask = nullptr;
     EXPECT_TRUE(maskCame) << "the slot dialog asked for first did not come";
 }

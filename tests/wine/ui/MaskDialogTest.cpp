@@ -206,11 +206,7 @@ TEST_F(MaskDialog, TheMenuItemShowsItModallyAndRefreshesTheSlots) {
     ModalScript s;
     s.mask = mask;
     script = &s;
-    // A thread timer before the dialog exists: its first ticks come in the main window's loop.
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, PlayScript);
-    ASSERT_NE(timer, 0u);
-    Click(main->Mask_set);
-    KillTimer(nullptr, timer);
+    ClickTicking(main->Mask_set, PlayScript);
     script = nullptr;
     ASSERT_TRUE(s.came) << "the slot dialog did not come";
     EXPECT_TRUE(s.ownerWasDisabled);
@@ -229,10 +225,7 @@ TEST_F(MaskDialog, TheModalDialogTakesEnterFromTheKeyboard) {
     s.mask = mask;
     s.keys = "End BackSpace BackSpace BackSpace L z h Return";
     script = &s;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, PlayScript);
-    ASSERT_NE(timer, 0u);
-    Click(main->Mask_set);
-    KillTimer(nullptr, timer);
+    ClickTicking(main->Mask_set, PlayScript);
     script = nullptr;
     ASSERT_TRUE(s.came) << "the slot dialog did not come";
     EXPECT_FALSE(s.keysLeftItOpen) << "Enter did not close the dialog";

@@ -94,6 +94,13 @@ void UiTest::ExpectBounds(const Bounds& b, const Bounds& expected, const char* n
 
 void UiTest::Click(const MenuItem& item) { SendMessageW(main->Handle(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0); }
 
+void UiTest::ClickTicking(const MenuItem& item, TIMERPROC tick) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, tick);
+    ASSERT_NE(timer, 0u);
+    Click(item);
+    KillTimer(nullptr, timer);
+}
+
 HDROP MakeDrop(const std::vector<std::string>& paths) {
     std::wstring list;
     for (const std::string& p : paths) list += wt::W(p) + L'\0';

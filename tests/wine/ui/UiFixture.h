@@ -41,6 +41,10 @@ protected:
     static void ExpectBounds(const Painted& element, const Bounds& expected, const char* name);
     // Clicks a menu item the way the system reports it.
     void Click(const MenuItem& item);
+    // The same with `tick` called every 50 ms meanwhile by a thread timer made before the click:
+    // its first ticks come in the main window's loop, the later ones in the loop of a modal
+    // dialog the click opens.
+    void ClickTicking(const MenuItem& item, TIMERPROC tick);
     HMENU SlotMenu() { return main->Menu_op1.Submenu()->Handle(); }
     HMENU MethodMenu() { return main->Menu_op2.Submenu()->Handle(); }
 

@@ -77,10 +77,7 @@ TEST_F(UndoItem, IsGreyedWhileTheSlotDialogIsOpen) {
     WhileOpen seen;
     seen.main = main.get();
     whileOpen = &seen;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookWhileOpen);
-    ASSERT_NE(timer, 0u);
-    Click(main->Mask_set);
-    KillTimer(nullptr, timer);
+    ClickTicking(main->Mask_set, LookWhileOpen);
     whileOpen = nullptr;
     ASSERT_TRUE(seen.came) << "the slot dialog did not come";
     EXPECT_TRUE(seen.greyed);
