@@ -280,8 +280,7 @@ void Form::Paint() {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(hwnd_, &ps);
     for (const Painted* element : painted_) {
-        const Bounds b = element->GetBounds();
-        const RECT place{b.left, b.top, b.left + b.width, b.top + b.height};
+        const RECT place = element->Rect();
         RECT overlap;
         if (IntersectRect(&overlap, &place, &ps.rcPaint)) element->Paint(dc);
     }

@@ -11,8 +11,8 @@ void Painted::Place(Form& form, const Bounds& design) {
 }
 
 bool Painted::Contains(POINT point) const {
-    return point.x >= bounds_.left && point.x < bounds_.left + bounds_.width && point.y >= bounds_.top &&
-           point.y < bounds_.top + bounds_.height;
+    const RECT r = Rect();
+    return PtInRect(&r, point) != FALSE;
 }
 
 void Painted::ApplyDpi(int dpi) { SetBounds(Dpi::Scale(design_, dpi)); }
@@ -25,6 +25,6 @@ void Painted::SetBounds(const Bounds& bounds) {
 
 void Painted::Invalidate() const {
     if (bounds_.width <= 0 || bounds_.height <= 0) return;
-    const RECT r{bounds_.left, bounds_.top, bounds_.left + bounds_.width, bounds_.top + bounds_.height};
+    const RECT r = Rect();
     InvalidateRect(form_->Handle(), &r, TRUE);
 }

@@ -15,6 +15,7 @@ public:
 
     // In client-area pixels at the form's DPI.
     Bounds GetBounds() const { return bounds_; }
+    RECT Rect() const { return {bounds_.left, bounds_.top, bounds_.left + bounds_.width, bounds_.top + bounds_.height}; }
     bool Contains(POINT point) const;
 
     // Called by the form's window procedure; `dc` is the form's, its font and colours undefined.

@@ -42,8 +42,7 @@ void PaintedText::MakeLinkFont() {
 }
 
 void PaintedText::Paint(HDC dc) const {
-    const Bounds b = GetBounds();
-    RECT r{b.left, b.top, b.left + b.width, b.top + b.height};
+    RECT r = Rect();
     const HGDIOBJ old = SelectObject(dc, FontHandle());
     SetTextColor(dc, TextColor());
     SetBkMode(dc, TRANSPARENT);
