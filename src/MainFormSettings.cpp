@@ -50,7 +50,9 @@ POINT TMain::LoadSettings() {
 namespace {
 
 // The first refused write ends the save: the keys after it are not written.
-[[noreturn]] void Refused(const IniFile& ini) { throw AppException(FormatText(Text(IDS_SETTINGS_WRITE_ERROR), {ini.Path()})); }
+[[noreturn]] void ThrowSettingsNotWritten(const IniFile& ini) {
+    throw AppException(FormatText(Text(IDS_SETTINGS_WRITE_ERROR), {ini.Path()}));
+}
 
 }  // namespace
 
@@ -64,19 +66,19 @@ void TMain::SaveSettings() {
         const IniFile ini(path);
         const bool carried = settings_.language.empty() ? ini.RemoveKey("Option", "Language")
                                                         : ini.WriteString("Option", "Language", settings_.language);
-        if (!carried) Refused(ini);
+        if (!carried) ThrowSettingsNotWritten(ini);
     }
 }
 
 void TMain::SaveSettingsTo(const std::string& path) {
     const IniFile ini(path);
-    if (!ini.WriteInteger("Main", "Top", Top())) Refused(ini);
-    if (!ini.WriteInteger("Main", "Left", Left())) Refused(ini);
-    if (!ini.WriteInteger("Option", "MaskType", MaskType)) Refused(ini);
-    if (!ini.WriteString("Option", "MaskName1", MaskName1)) Refused(ini);
-    if (!ini.WriteString("Option", "MaskName2", MaskName2)) Refused(ini);
-    if (!ini.WriteString("Option", "MaskName3", MaskName3)) Refused(ini);
-    if (!ini.WriteString("Option", "MaskName4", MaskName4)) Refused(ini);
-    if (!ini.WriteString("Option", "MaskName5", MaskName5)) Refused(ini);
-    if (!ini.WriteInteger("Option", "CopyType", CopyType)) Refused(ini);
+    if (!ini.WriteInteger("Main", "Top", Top())) ThrowSettingsNotWritten(ini);
+    if (!ini.WriteInteger("Main", "Left", Left())) ThrowSettingsNotWritten(ini);
+    if (!ini.WriteInteger("Option", "MaskType", MaskType)) ThrowSettingsNotWritten(ini);
+    if (!ini.WriteString("Option", "MaskName1", MaskName1)) ThrowSettingsNotWritten(ini);
+    if (!ini.WriteString("Option", "MaskName2", MaskName2)) ThrowSettingsNotWritten(ini);
+    if (!ini.WriteString("Option", "MaskName3", MaskName3)) ThrowSettingsNotWritten(ini);
+    if (!ini.WriteString("Option", "MaskName4", MaskName4)) ThrowSettingsNotWritten(ini);
+    if (!ini.WriteString("Option", "MaskName5", MaskName5)) ThrowSettingsNotWritten(ini);
+    if (!ini.WriteInteger("Option", "CopyType", CopyType)) ThrowSettingsNotWritten(ini);
 }

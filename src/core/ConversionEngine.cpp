@@ -250,15 +250,16 @@ void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFact
     // nothing. Only the name is asked, not whether it is taken, which under Wine costs a scan of
     // the folder for every free name; what only the file under the name can tell (another name
     // of a named file, a file that cannot be identified) is judged as the copy finds it.
-    else if (sourceUnknown) refusal = Refusal(batch, sourceKeys, true, files_.Inspect(target));
-    else refusal = Refusal(batch, sourceKeys, false, files_.NameFacts(target));
+    else if (sourceUnknown) refusal = TargetRefusal(batch, sourceKeys, true, files_.Inspect(target));
+    else refusal = TargetRefusal(batch, sourceKeys, false, files_.NameFacts(target));
     if (refusal) Skip(batch, path, *refusal);
     else Copy(batch, path, target, sourceKeys);
     host_.ProcessMessages();
 }
 
-std::optional<SkipReason> ConversionEngine::Refusal(const Batch& batch, const std::vector<std::string>& sourceKeys,
-                                                    bool sourceUnknown, const FileFacts& target) {
+std::optional<SkipReason> ConversionEngine::TargetRefusal(const Batch& batch,
+                                                          const std::vector<std::string>& sourceKeys,
+                                                          bool sourceUnknown, const FileFacts& target) {
     const std::vector<std::string> targetKeys = SamenessKeys(target);
     // A file copied onto itself: told as such, not as another named file it would be.
     if (Shares(sourceKeys, targetKeys)) return SkipReason::kTargetIsSource;
@@ -282,7 +283,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
                             const std::vector<std::string>& sourceKeys) {
     // The target is judged once more as the copy finds it, right before the copy takes its place:
     // it may have changed while the copy was made.
-    const auto mayPlace = [&](const FileFacts& facts) { return !Refusal(batch, sourceKeys, false, facts); };
+    const auto mayPlace = [&](const FileFacts& facts) { return !TargetRefusal(batch, sourceKeys, false, facts); };
     const FileSystem::CopyResult result = files_.CopyReplacing(path, target, mayPlace);
     // Whatever else went wrong, the user must learn of a file the program left in the folder.
     if (!result.temporaryLeft.empty()) {
@@ -292,7 +293,8 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     switch (result.outcome) {
         case CopyOutcome::kCopied: break;
         case CopyOutcome::kRefused:
-            return Skip(batch, path, Refusal(batch, sourceKeys, false, result.judged).value_or(SkipReason::kCopyFailed));
+            return Skip(batch, path,
+                        TargetRefusal(batch, sourceKeys, false, result.judged).value_or(SkipReason::kCopyFailed));
         case CopyOutcome::kTargetReadOnly: return Skip(batch, path, SkipReason::kTargetReadOnly);
         case CopyOutcome::kInUse: return Skip(batch, path, SkipReason::kInUse);
         case CopyOutcome::kFailed: return Skip(batch, path, SkipReason::kCopyFailed);

@@ -159,8 +159,8 @@ private:
     std::vector<FileFacts> InspectNamed(Batch& batch, const std::vector<std::string>& paths);
     void ChangeExt(Batch& batch, const std::string& path, FileFacts source);
     // Why no copy may take `target`'s place, if none may: by the batch's own facts alone.
-    static std::optional<SkipReason> Refusal(const Batch& batch, const std::vector<std::string>& sourceKeys,
-                                             bool sourceUnknown, const FileFacts& target);
+    static std::optional<SkipReason> TargetRefusal(const Batch& batch, const std::vector<std::string>& sourceKeys,
+                                                   bool sourceUnknown, const FileFacts& target);
     void Copy(Batch& batch, const std::string& path, const std::string& target,
               const std::vector<std::string>& sourceKeys);
     static void Skip(Batch& batch, const std::string& path, SkipReason reason) { batch.skipped.push_back({path, reason}); }

@@ -15,6 +15,9 @@ Application& Application::Instance() {
 
 void Application::Initialize(HINSTANCE instance) {
     instance_ = instance;
+    // Split once: the entry and the main window both ask, and a long command line costs.
+    arguments_ = SplitCommandLine(Utf8(GetCommandLineW()));
+    if (!arguments_.empty()) arguments_.erase(arguments_.begin());
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_ANIMATE_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
 }
@@ -69,10 +72,4 @@ std::string Application::ExeName() const {
         }
         path.resize(path.size() * 2);
     }
-}
-
-std::vector<std::string> Application::Arguments() const {
-    std::vector<std::string> args = SplitCommandLine(Utf8(GetCommandLineW()));
-    args.erase(args.begin());
-    return args;
 }

@@ -46,8 +46,8 @@ public:
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
 
     std::string ExeName() const;
-    // The program's arguments, without the program itself.
-    std::vector<std::string> Arguments() const;
+    // The program's arguments, without the program itself, as Initialize found them.
+    const std::vector<std::string>& Arguments() const { return arguments_; }
 
 private:
     Application() = default;
@@ -56,6 +56,7 @@ private:
     std::string title_;
     LANGID language_ = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
     Form* mainForm_ = nullptr;
+    std::vector<std::string> arguments_;
 };
 
 inline Application& TheApp() { return Application::Instance(); }

@@ -289,7 +289,7 @@ TEST_F(WinFiles, PathsPastTheClassicLimit) {
     ExpectSameFacts(seen.back(), free);
     ExpectSameFacts(made, files.Inspect(target));
     EXPECT_TRUE(files.Inspect(target).exists);
-    EXPECT_EQ(files.Inspect(target).identity == facts.identity, false);
+    EXPECT_NE(files.Inspect(target).identity, facts.identity) << "the copy is a file of its own";
 }
 
 }  // namespace
