@@ -421,15 +421,43 @@ TEST(ShellDeletion, ASourceTheShellLeavesAfterYesIsToldAndKeepsItsCopyAfterNoNot
         ASSERT_EQ(host.reports.size(), 1u);
         Told told;
         for (const SkippedFile& skipped : host.reports[0]) told.push_back({skipped.path, skipped.reason});
+        // What the batch keeps to be taken back: only the files it converted. A source left
+        // beside its copy after a yes has nothing to take back.
+        ASSERT_EQ(host.batches.size(), 1u);
+        Paths recorded;
+        for (const auto& file : host.batches[0].files) recorded.push_back(file.source);
         if (no) {
             // As the user chose: nothing but the missing file, and both copies count as made.
             EXPECT_EQ(told, (Told{{d + "gone.txt", SkipReason::kMissing}}));
             EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "skips 2 of 3"), 1);
+            EXPECT_EQ(recorded, (Paths{d + "a.txt", d + "b.doc"}));
         } else {
             EXPECT_EQ(told, (Told{{d + "a.txt", SkipReason::kNotRecycled}, {d + "gone.txt", SkipReason::kMissing}}));
             EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "skips 1 of 3"), 1);
+            EXPECT_EQ(recorded, (Paths{d + "b.doc"}));
         }
     }
+}
+
+TEST(ShellDeletion, ABatchWhoseOnlySourceTheShellLeavesConvertsNothingAndTheEarlierBatchStaysTheLast) {
+    const std::string d = "C:\\d\\";
+    ConversionState state;
+    state.MaskExt = "Bak";
+    FakeHost host;
+    FakeFileSystem files;
+    files.AddFile(d + "e.txt", "e");
+    files.AddFile(d + "h.txt", "h");
+    files.unrecyclable = {FakeFileSystem::Key(d + "h.txt")};
+    ConversionEngine engine{state, host, files};
+    engine.RunDrop({d + "e.txt"});
+    ASSERT_EQ(host.batches.size(), 1u);
+    engine.RunDrop({d + "h.txt"});
+    EXPECT_EQ(files.Bytes(d + "h.Bak"), "h");
+    EXPECT_EQ(host.batches.size(), 1u) << "a batch that converted nothing was told as the last one";
+    ASSERT_EQ(host.reports.size(), 1u);
+    ASSERT_EQ(host.reports[0].size(), 1u);
+    EXPECT_EQ(host.reports[0][0].reason, SkipReason::kNotRecycled);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "skips 0 of 1"), 1);
 }
 
 TEST_F(Engine, ATargetThatChangesWhileTheCopyIsMadeIsJudgedAsItStands) {
@@ -835,6 +863,14 @@ TEST(BatchRules, NoFileIsLostAcrossTheBatchesOfOneInstance) {
          },
          {{Step::kDrop, {{d + "a.txt"}}}, {Step::kDrop, {{d + "A.DOC"}}}},
          {{d + "A.DOC", SkipReason::kEarlierCopy}}, {{d + "a.Bak", "t"}, {d + "A.DOC", "d"}}},
+        {"one folder by two names, the earlier copy through the one that tells nothing of it",
+         [d](FakeFileSystem& f) {
+             Files(f, {{d + "a.txt", "t"}, {d + "a.doc", "d"}});
+             f.AddFolderAlias("C:\\share", "C:\\d");
+             f.unidentifiedNames = {FakeFileSystem::Key("C:\\share\\a.Bak")};
+         },
+         {{Step::kDrop, {{"C:\\share\\a.txt"}}}, {Step::kDrop, {{d + "a.doc"}}}},
+         {{d + "a.doc", SkipReason::kSamenessUnknown}}, {{d + "a.Bak", "t"}, {d + "a.doc", "d"}}},
         {"an earlier copy named as a source is converted like any file", ab,
          {{Step::kDrop, {{d + "a.txt"}}}, {Step::kDrop, {{d + "a.Bak"}}, {}, "Old"}},
          {}, {{d + "a.Old", "t"}, {d + "a.doc", "d"}}},
