@@ -173,6 +173,7 @@ ConversionEngine::Batch::Batch(const ConversionState& state, const EarlierCopies
 }
 
 void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
+    files_.BatchBegins();
     Batch batch(state_, earlierCopies_, earlierUnknown_);
     host_.ShowBusy(true);
     const std::vector<FileFacts> facts = InspectNamed(batch, paths);

@@ -38,6 +38,10 @@ enum class CopyOutcome {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+    // A batch begins. What the file system learnt and kept from one question to the next (a
+    // volume's serial by its root) is learnt again from here on: an instance fed by hand-overs
+    // lives for hours, and a drive letter may reach another medium by the next batch.
+    virtual void BatchBegins() = 0;
     virtual FileFacts Inspect(const std::string& path) = 0;
     // What the name alone tells, as Inspect tells it of a free name: its full path and the path
     // its folder resolves to with the name appended; never whether anything stands under it, nor

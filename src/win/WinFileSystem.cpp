@@ -68,7 +68,7 @@ std::string WinFileSystem::Identity(HANDLE file, const std::wstring& path) {
     const std::wstring volumeKey = Folded(root);
     auto volume = volumes_.find(volumeKey);
     if (volume == volumes_.end()) {
-        // Asked once per volume and run, a refusal too: under Wine each question is a call to
+        // Asked once per volume and batch, a refusal too: under Wine each question is a call to
         // another process, ten times the rest of an identity. Through the open file: asked by its
         // root, Wine opens the volume's device and, where it may not read it, prints a notice on
         // the user's terminal.

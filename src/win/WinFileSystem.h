@@ -21,6 +21,7 @@ public:
     // program's window is made after its file system, which is made for its engine.
     void SetOwner(HWND owner) { owner_ = owner; }
 
+    void BatchBegins() override { volumes_.clear(); }
     FileFacts Inspect(const std::string& path) override;
     FileFacts NameFacts(const std::string& path) override;
     bool Exists(const std::string& path) override;
@@ -49,7 +50,7 @@ private:
     // tell.
     std::string Identity(HANDLE file, const std::wstring& path);
 
-    // What a volume tells of the files on it, by its root.
+    // What a volume tells of the files on it, by its root; kept for one batch.
     struct Volume {
         bool known = false;  // it gave its serial
         DWORD serial = 0;

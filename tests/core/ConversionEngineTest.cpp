@@ -62,7 +62,7 @@ TEST_F(Engine, CommandLineRunCopiesRecyclesOnceThenCloses) {
     ASSERT_TRUE(engine.TakeCommandLine({"C:\\d\\a.txt", "C:\\d\\b.doc"}));
     engine.RunCommandLine();
     const std::vector<std::string> expected = {
-        "busy",
+        "batch begins", "busy",
         "progress C:\\d\\a.txt", "wait 200", "copy C:\\d\\a.txt > C:\\d\\a.Bak",
         "progress C:\\d\\b.doc", "wait 200", "copy C:\\d\\b.doc > C:\\d\\b.Bak",
         "recycle", "converted 2", "wait 1000", "progress ", "idle", "wait 1000", "close"};
@@ -97,6 +97,19 @@ TEST_F(Engine, TellsWhatABatchConvertedOnceItsSourcesWereOfferedToTheRecycleBin)
     engine.RunDrop({"C:\\d\\b.doc"});
     ASSERT_EQ(host.batches.size(), 2u);
     EXPECT_FALSE(host.batches[1].replaces);
+}
+
+TEST_F(Engine, EveryBatchLetsTheFileSystemLearnAfreshBeforeItAsksAnything) {
+    // A drop, a second one during its run, then a hand-over: three batches of one instance.
+    host.onMessages = [this] { engine.RunDrop({"C:\\d\\b.doc"}); };
+    engine.RunDrop({"C:\\d\\a.txt"});
+    engine.TakeHandedOver({"C:\\d\\c.Bak"});
+    engine.RunWaiting();
+    EXPECT_EQ(files.batchesBegun, 3);
+    ASSERT_EQ(std::count(host.log.begin(), host.log.end(), "busy"), 3);
+    for (std::size_t n = 0; n < host.log.size(); ++n) {
+        if (host.log[n] == "busy") EXPECT_TRUE(n > 0 && host.log[n - 1] == "batch begins") << "batch at line " << n;
+    }
 }
 
 TEST_F(Engine, ArgumentsWithoutBackslashCountButAreNotTaken) {

@@ -49,6 +49,10 @@ public:
     bool Has(const std::string& path) const;
     std::string Bytes(const std::string& path) const;
 
+    void BatchBegins() override {
+        ++batchesBegun;
+        if (log) log->push_back("batch begins");
+    }
     FileFacts Inspect(const std::string& path) override;
     FileFacts NameFacts(const std::string& path) override { return Facts(path, true); }
     bool Exists(const std::string& path) override { return Has(path); }
@@ -75,7 +79,8 @@ public:
     // temporary copy in the target's folder, whatever the copy comes to.
     std::vector<std::string> started;
     std::vector<std::vector<std::string>> recycled;
-    std::vector<std::string>* log = nullptr;     // "copy S > T" and "recycle" go here too
+    int batchesBegun = 0;                        // the batches told so far that they begin
+    std::vector<std::string>* log = nullptr;     // "batch begins", "copy S > T" and "recycle" go here too
     std::function<void(const std::string& source)> beforeCopy;
     // Inspect's path key then misses the folds the lookup makes, as a system's own case rules
     // can reach further than any key built outside it.
