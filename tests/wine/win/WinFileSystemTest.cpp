@@ -154,6 +154,46 @@ TEST_F(WinFiles, ACopyReplacesTheTargetAndLeavesNothingElse) {
     EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"a.txt", "a.Bak", "a folder with a long name", "c.Bak"}));
 }
 
+// As a rename would: the copy is the source under another name, to the user and to a backup
+// program that goes by the time.
+TEST_F(WinFiles, TheCopyKeepsTheSourcesLastWriteTimeAndAttributes) {
+    const struct {
+        const char* what;
+        DWORD attributes;
+    } cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN},
+        {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+        {"none of them", FILE_ATTRIBUTE_ARCHIVE},
+    };
+    const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    // 2001-02-03 04:05:06 UTC, a time no file written now has.
+    const FILETIME written{0x7DB50500u, 0x01C08D96u};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = dir + "\\" + c.what + ".txt", target = dir + "\\" + c.what + ".Bak";
+        WriteBytes(source, c.what);
+        {
+            const HANDLE file = CreateFileW(W(source).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+            CloseHandle(file);
+        }
+        ASSERT_TRUE(SetFileAttributesW(W(source).c_str(), c.attributes));
+        ASSERT_EQ(GetFileAttributesW(W(source).c_str()) & kept, c.attributes & kept) << "the system keeps no such attribute";
+
+        ASSERT_EQ(Copy(source, target), CopyOutcome::kCopied);
+
+        EXPECT_EQ(ReadBytes(target), c.what);
+        WIN32_FILE_ATTRIBUTE_DATA copy{};
+        ASSERT_TRUE(GetFileAttributesExW(W(target).c_str(), GetFileExInfoStandard, &copy));
+        EXPECT_EQ(copy.dwFileAttributes & kept, c.attributes & kept);
+        EXPECT_EQ(copy.ftLastWriteTime.dwHighDateTime, written.dwHighDateTime);
+        EXPECT_EQ(copy.ftLastWriteTime.dwLowDateTime, written.dwLowDateTime);
+        for (const std::string& path : {source, target}) SetFileAttributesW(W(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 TEST_F(WinFiles, ARefusedCopyLeavesEverythingAsItWas) {
     WriteBytes(dir + "\\a.txt", "new contents");
     WriteBytes(dir + "\\a.Bak", "older");
