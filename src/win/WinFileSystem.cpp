@@ -10,6 +10,7 @@
 #include "Handles.h"
 #include "Hex.h"
 #include "LongPath.h"
+#include "SecondName.h"
 #include "Shell.h"
 #include "TemporaryFile.h"
 #include "WinText.h"
@@ -194,10 +195,10 @@ CopyOutcome WinFileSystem::MakeTemporaryCopy(const std::wstring& from, const std
     // Others may read the source meanwhile, not write it: the copy is of one state of the file.
     const UniqueHandle source(CreateFileW(ForCall(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!source || !temporary.Create(ForCall(folder)) || !temporary.CopyFrom(source.Get())) {
-        return Failure(GetLastError());
-    }
-    return CopyOutcome::kCopied;
+    if (!source) return Failure(GetLastError());
+    DWORD error = temporary.Create(ForCall(folder));
+    if (error == ERROR_SUCCESS) error = temporary.CopyFrom(source.Get());
+    return error == ERROR_SUCCESS ? CopyOutcome::kCopied : Failure(error);
 }
 
 std::optional<CopyOutcome> WinFileSystem::PlaceOnFreeName(TemporaryFile& temporary, const std::wstring& to,
@@ -214,8 +215,7 @@ std::optional<CopyOutcome> WinFileSystem::PlaceOnFreeName(TemporaryFile& tempora
     // Moved without leave to replace anything: the one look-up the move needs anyway tells
     // whether the name still is free.
     const std::wstring destination = ForCall(to);
-    if (!temporary.Commit(NtPath(destination))) {
-        const DWORD error = GetLastError();
+    if (const DWORD error = temporary.Commit(NtPath(destination))) {
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::nullopt;
         return Failure(error);
     }
@@ -244,7 +244,7 @@ CopyOutcome WinFileSystem::ReplaceStanding(TemporaryFile& temporary, const std::
         result.olderTargetRecycled = true;
     }
     // Taken without leave to replace: a file come under the name meanwhile was never judged.
-    if (!temporary.Commit(NtPath(destination))) return Failure(GetLastError());
+    if (const DWORD error = temporary.Commit(NtPath(destination))) return Failure(error);
     // As an inspection finds the copy: the name may have reached the older file through a link.
     result.made = Inspect(target);
     return CopyOutcome::kCopied;
@@ -263,8 +263,8 @@ CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& lef
     // answer does not: where the Recycle Bin took the file, it keeps its count of names; where
     // the shell deleted it for good, the file has lost one, and gets its name back. A volume
     // without hard links cannot be sure: the file stays.
-    TemporaryFile keeper;
-    if (!keeper.Link(destination, destination.substr(0, destination.find_last_of(L'\\') + 1))) {
+    SecondName keeper;
+    if (keeper.Link(destination, destination.substr(0, destination.find_last_of(L'\\') + 1)) != ERROR_SUCCESS) {
         return CopyOutcome::kOlderTargetKept;
     }
     const DWORD names = keeper.Names();
@@ -276,7 +276,7 @@ CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& lef
         outcome = CopyOutcome::kOlderTargetKept;
         // The keeper is then the file's only name: where the file cannot have its own back, it
         // stays under the keeper's.
-        if (!keeper.MoveTo(destination)) left = Utf8(keeper.Release());
+        if (keeper.MoveTo(destination) != ERROR_SUCCESS) left = Utf8(keeper.Release());
     }
     if (!keeper.Remove()) left = Utf8(keeper.Path());
     return outcome;
