@@ -79,15 +79,20 @@ TEST_F(CommandLineRun, DeclinedConfirmationKeepsSourcesAndCopies) {
 
 // Held open without leave to delete it once its copy is made, a source cannot go to the Recycle
 // Bin; Wine's shell then stops, and leaves the files after it as well. Each one left is told,
-// and keeps its copy beside it.
+// keeps its copy beside it, and has nothing to be taken back.
 TEST_F(CommandLineRun, SourcesTheShellLeavesAfterYesAreToldAndKeepTheirCopies) {
-    for (const char* name : {"a.txt", "h.txt", "z.txt"}) WriteBytes(dir + "\\" + name, name);
+    for (const char* name : {"a.txt", "h.txt", "z.txt", "k.txt"}) WriteBytes(dir + "\\" + name, name);
+    // Holds `name` from the moment its copy stands, while the shell asks.
     HANDLE held = INVALID_HANDLE_VALUE;
-    const auto dialogs = Run({dir + "\\a.txt", dir + "\\h.txt", dir + "\\z.txt"}, IDYES, [&](DWORD) {
-        if (held != INVALID_HANDLE_VALUE || !Exists(dir + "\\h.Bak")) return;
-        held = CreateFileW(wt::W(dir + "\\h.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    });
+    const auto holdOnceCopied = [&](const std::string& name, const std::string& copy) {
+        return [&, name, copy](DWORD) {
+            if (held != INVALID_HANDLE_VALUE || !Exists(dir + "\\" + copy)) return;
+            held = CreateFileW(wt::W(dir + "\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+        };
+    };
+    const auto dialogs =
+        Run({dir + "\\a.txt", dir + "\\h.txt", dir + "\\z.txt"}, IDYES, holdOnceCopied("h.txt", "h.Bak"));
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << "h.txt was not held during the shell's question";
     CloseHandle(held);
 
@@ -108,6 +113,22 @@ TEST_F(CommandLineRun, SourcesTheShellLeavesAfterYesAreToldAndKeepTheirCopies) {
     const int converted = zLeft ? 1 : 2;
     EXPECT_NE(box.text.find("3 個のファイルのうち " + std::to_string(converted) + " 個を変換しました"), std::string::npos)
         << box.text;
+    // The journal names the files converted, and none the shell left.
+    const std::string journal = dir + "\\Tailswap.UNDO";
+    const std::string kept = ReadBytes(journal);
+    EXPECT_NE(kept.find(dir + "\\a.txt"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find(dir + "\\h.txt"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find(dir + "\\z.txt") == std::string::npos, zLeft) << kept;
+
+    // A batch whose only source the shell leaves converts nothing: the last batch that did stays
+    // the one to take back.
+    held = INVALID_HANDLE_VALUE;
+    Run({dir + "\\k.txt"}, IDYES, holdOnceCopied("k.txt", "k.Bak"));
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << "k.txt was not held during the shell's question";
+    CloseHandle(held);
+    EXPECT_EQ(ReadBytes(dir + "\\k.txt"), "k.txt");
+    EXPECT_EQ(ReadBytes(dir + "\\k.Bak"), "k.txt");
+    EXPECT_EQ(ReadBytes(journal), kept) << "the journal of a batch that converted nothing replaced the last one's";
 }
 
 TEST_F(CommandLineRun, CopyModeKeepsSourcesOverwritesTargetsAndAsksNothing) {
