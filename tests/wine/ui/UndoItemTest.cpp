@@ -1,5 +1,11 @@
 // The menu item that takes the last batch back, and its shortcut: enabled only while a journal
 // that reads is there and nothing else is in progress.
+#include <atomic>
+#include <memory>
+
+#include "Application.h"
+#include "HandOverSender.h"
+#include "InstanceGuard.h"
 #include "UiFixture.h"
 #include "UndoJournal.h"
 #include "WineTest.h"
@@ -105,6 +111,102 @@ TEST_F(UndoItem, IsGreyedWhileARunAsksAndStandsForTheRunOnceItIsDone) {
     EXPECT_TRUE(kept->files[0].sourceRecycled);
     EXPECT_EQ(kept->files[0].copySize, 5u);
     EXPECT_LE(kept->batchBegan, kept->batchEnded);
+}
+
+// A second drop and a hand-over that come during a run wait for it and run as batches of their
+// own: greyed while each asks, the item stands for the last of them once all are done.
+TEST_F(UndoItem, IsGreyedWhileEachBatchOfARunAsksAndStandsForTheLastOnceAllAreDone) {
+    const std::string dir = wt::NewTestFolder();
+    wt::EmptyTrash();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) wt::WriteBytes(dir + "\\" + name, name);
+    Start("", Journal());
+    const InstanceGuard guard("UndoItemTest" + std::to_string(GetCurrentProcessId()));
+    ASSERT_TRUE(guard.First());
+    main->AcceptHandOvers(guard.Name());
+    std::vector<bool> greyedWhileAsked;
+    HandOverResult handedOver = HandOverResult::NoAnswer;
+    {
+        // The hand-over is sent while the first batch asks, and taken by the window's loop under
+        // the question; the drop was posted before, and arrives as the first batch lets messages
+        // through.
+        wt::DialogAnswerer answerer(0, IDYES, [&] {
+            greyedWhileAsked.push_back(Greyed());
+            if (greyedWhileAsked.size() > 1) return;
+            wt::Thread later([&] {
+                InstanceGuard second(guard.Name());
+                handedOver = HandOverToInstance(second, {dir + "\\c.txt"}, 10000);
+            });
+        });
+        PostMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\b.txt"})), 0);
+        SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\a.txt"})), 0);
+        EXPECT_EQ(answerer.Seen().size(), 3u) << "one question for each batch";
+    }
+    ASSERT_EQ(handedOver, HandOverResult::Taken);
+    for (const std::string name : {"a", "b", "c"}) {
+        EXPECT_EQ(wt::ReadBytes(dir + "\\" + name + ".Bak"), name + ".txt");
+    }
+    EXPECT_EQ(greyedWhileAsked, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(Greyed()) << "still greyed once every batch was done";
+    const std::optional<UndoJournal> kept = ReadJournal(wt::ReadBytes(journalPath));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->files.size(), 1u);
+    EXPECT_EQ(kept->files[0].source, dir + "\\c.txt") << "the hand-over came last";
+}
+
+// What the slot dialog's timer does with a hand-over: sends it from another thread once, and
+// closes the dialog once the window has taken it (under the dialog, which the hand-over waits for).
+struct HandOverWhileOpen {
+    TMain* main = nullptr;
+    std::string program, path;
+    std::unique_ptr<wt::Thread> sender;
+    std::atomic<bool> sent{false};
+    HandOverResult result = HandOverResult::NoAnswer;
+};
+HandOverWhileOpen* handOverWhileOpen = nullptr;
+
+void CALLBACK HandOverWhileTheDialogIsOpen(HWND, UINT, UINT_PTR, DWORD) {
+    HandOverWhileOpen* seen = handOverWhileOpen;
+    if (!seen || !seen->main->Mask.Visible()) return;
+    if (!seen->sender) {
+        seen->sender = std::make_unique<wt::Thread>([seen] {
+            InstanceGuard second(seen->program);
+            seen->result = HandOverToInstance(second, {seen->path}, 10000);
+            seen->sent = true;
+        });
+    } else if (seen->sent) {
+        SendMessageW(seen->main->Mask.Button2.Handle(), BM_CLICK, 0, 0);
+    }
+}
+
+TEST_F(UndoItem, IsGreyedWhileAHandOverWaitsAndStandsForItOnceItIsConverted) {
+    const std::string dir = wt::NewTestFolder();
+    wt::EmptyTrash();
+    wt::WriteBytes(dir + "\\c.txt", "c.txt");
+    Start("", Journal());
+    const InstanceGuard guard("UndoItemTest" + std::to_string(GetCurrentProcessId()));
+    ASSERT_TRUE(guard.First());
+    main->AcceptHandOvers(guard.Name());
+    wt::DialogAnswerer answerer(0, IDYES);
+    HandOverWhileOpen seen;
+    seen.main = main.get();
+    seen.program = guard.Name();
+    seen.path = dir + "\\c.txt";
+    handOverWhileOpen = &seen;
+    ClickTicking(main->Mask_set, HandOverWhileTheDialogIsOpen);
+    handOverWhileOpen = nullptr;
+    seen.sender.reset();
+    ASSERT_EQ(seen.result, HandOverResult::Taken);
+    EXPECT_TRUE(Greyed()) << "enabled while a hand-over waits to be converted";
+    for (int waited = 0; wt::Exists(dir + "\\c.txt") && waited < 10000; waited += 10) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        TheApp().ProcessMessages();
+    }
+    EXPECT_EQ(wt::ReadBytes(dir + "\\c.Bak"), "c.txt");
+    EXPECT_FALSE(Greyed());
+    const std::optional<UndoJournal> kept = ReadJournal(wt::ReadBytes(journalPath));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->files.size(), 1u);
+    EXPECT_EQ(kept->files[0].source, dir + "\\c.txt");
 }
 
 }  // namespace
