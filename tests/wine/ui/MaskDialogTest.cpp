@@ -129,6 +129,7 @@ struct KeysCase {
     const char* keys;
     bool closes;
     const char* slot2;  // afterwards
+    bool backDisabled = false;  // 戻る disabled before the keys
 };
 
 TEST_F(MaskDialog, EnterAndEscPressTheButtonsAsAClickWould) {
@@ -139,12 +140,14 @@ TEST_F(MaskDialog, EnterAndEscPressTheButtonsAsAClickWould) {
         {"Enter with nothing changed, 変更 disabled", "Return x", false, "Zip"},
         {"Enter on the focused 戻る", "R a r Tab Tab Tab Tab Tab Return", true, "Zip"},
         {"Enter on the focused 変更", "R a r Tab Tab Tab Tab Return", true, "Rar"},
+        {"Esc with 戻る disabled", "Escape x", false, "Zip", true},
     };
     for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.what);
         Open("[Option]\r\nMaskName2=Zip\r\n");
         mask->LabeledEdit2.SetText("");
         mask->Button1.SetEnabled(false);
+        mask->Button2.SetEnabled(!c.backDisabled);
         ASSERT_TRUE(wt::PressKeys(mask->Handle(), c.keys));
         // The keys come in with the messages, in the order they were pressed.
         for (int i = 0; i < 500 && mask->Visible() && mask->LabeledEdit2.Text() != "x"; ++i) {
@@ -153,6 +156,7 @@ TEST_F(MaskDialog, EnterAndEscPressTheButtonsAsAClickWould) {
         }
         EXPECT_EQ(mask->Visible(), !c.closes);
         EXPECT_EQ(main->MaskName2, c.slot2);
+        mask->Button2.SetEnabled(true);
         if (mask->Visible()) Press(mask->Button2);
     }
 }

@@ -2,6 +2,7 @@
 // that reads is there and nothing else is in progress.
 #include <atomic>
 #include <memory>
+#include <type_traits>
 
 #include "Application.h"
 #include "HandOverSender.h"
@@ -76,6 +77,56 @@ TEST_F(UndoItem, AGreyedItemAsksNothingAndAnEnabledOneAsksOnce) {
     EXPECT_NE(answerer.Seen()[0].text.find("1 個のファイルの変換を元に戻します。よろしいですか?"), std::string::npos)
         << answerer.Seen()[0].text;
     EXPECT_FALSE(Greyed()) << "answered No: still undoable";
+}
+
+// Whether the release of Z has come through this thread's messages: the keys before it have
+// then been handled.
+bool zReleased = false;
+
+LRESULT CALLBACK WatchForZReleased(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && msg->message == WM_KEYUP && msg->wParam == 'Z') zReleased = true;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Ctrl+Z on the real keyboard, and the command a shortcut sends, which the system may send for a
+// greyed item as well (Wine does for an item it does not find in the menu). The item greyed over
+// a journal that reads, as a run and the slot dialog grey it, asks nothing either.
+TEST_F(UndoItem, ItsShortcutAsksOnlyWhileTheItemIsEnabled) {
+    const struct {
+        const char* what;
+        bool journal;
+        bool greyed;
+    } cases[] = {
+        {"nothing to undo", false, true},
+        {"greyed over a journal that reads", true, true},
+        {"enabled", true, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool keys : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (keys ? ", Ctrl+Z pressed" : ", the shortcut's command sent"));
+            Start("", c.journal ? Journal() : std::string());
+            if (c.greyed) main->Undo_last.SetEnabled(false);
+            ASSERT_EQ(Greyed(), c.greyed);
+            wt::DialogAnswerer answerer(0, IDNO);
+            if (keys) {
+                zReleased = false;
+                const std::unique_ptr<std::remove_pointer_t<HHOOK>, decltype(&UnhookWindowsHookEx)> hook(
+                    SetWindowsHookExW(WH_GETMESSAGE, WatchForZReleased, nullptr, GetCurrentThreadId()),
+                    UnhookWindowsHookEx);
+                ASSERT_NE(hook, nullptr);
+                ASSERT_TRUE(wt::PressKeys(main->Handle(), "ctrl+z"));
+                for (int i = 0; i < 500 && !zReleased; ++i) {
+                    TheApp().ProcessMessages();
+                    Sleep(10);
+                }
+                EXPECT_TRUE(zReleased) << "the keys never came";
+            } else {
+                SendMessageW(main->Handle(), WM_COMMAND, MAKEWPARAM(main->Undo_last.Id(), 1), 0);
+            }
+            EXPECT_EQ(answerer.Seen().size(), c.greyed ? 0u : 1u);
+        }
+    }
 }
 
 TEST_F(UndoItem, IsGreyedWhileTheSlotDialogIsOpen) {
