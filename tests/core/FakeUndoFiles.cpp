@@ -38,7 +38,7 @@ std::vector<BinItem> FakeUndoFiles::ItemsDeletedFrom(const std::string& path, st
     // Newest first: where two items tell the same time, the first listed is the wrong one to take.
     for (auto it = bin.rbegin(); it != bin.rend(); ++it) {
         const Item& item = *it;
-        if (item.path != path || (size && item.file.bytes.size() != *size)) continue;
+        if (item.path != path || (size && !sizesUntold && item.file.bytes.size() != *size)) continue;
         if (minutes) items.push_back({item.deletedAt / kMinute * kMinute, kMinute - 1, listed_.size()});
         else items.push_back({item.deletedAt, 0, listed_.size()});
         listed_.push_back(item.id);
@@ -60,7 +60,7 @@ RestoreOutcome FakeUndoFiles::Restore(const BinItem& item, std::optional<std::ui
     if (restoreFails) return RestoreOutcome::kFailed;
     if (restoreSaysYesAndDoesNothing) return RestoreOutcome::kRestored;
     if (files.count(restored.path) && !restoreReplaces) return RestoreOutcome::kNameTaken;
-    if (size && restored.file.bytes.size() != *size) return RestoreOutcome::kFailed;
+    if (size && !sizesUntold && restored.file.bytes.size() != *size) return RestoreOutcome::kFailed;
     files[restored.path] = restored.file;
     bin.erase(bin.begin() + static_cast<std::ptrdiff_t>(at));
     return RestoreOutcome::kRestored;
@@ -70,6 +70,7 @@ bool FakeUndoFiles::Recycle(const std::string& path) {
     log.push_back("recycle " + path);
     const auto found = files.find(path);
     if (recycleFails || found == files.end() || Unreachable(path)) return false;
+    if (recycleSaysYesAndDoesNothing) return true;
     bin.push_back({path, found->second, now, nextId_++});
     files.erase(found);
     return true;

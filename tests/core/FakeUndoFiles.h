@@ -36,6 +36,10 @@ public:
     // deleted last from the listed one's path.
     bool restoreTakesTheLatest = false;
     bool recycleFails = false;
+    bool recycleSaysYesAndDoesNothing = false;
+    // As a Recycle Bin that tells no item's size: every item of a path is listed whatever size
+    // is asked for, and a restore brings it back whatever its size.
+    bool sizesUntold = false;
     // As Wine's shell lists items: deletion times to the minute.
     bool minutes = false;
     std::vector<std::string> log;
