@@ -1,10 +1,10 @@
 // The standard library reports a misused string or a failed allocation through these functions.
 // Its own versions build std::length_error and the like, whose message is a reference-counted
 // string of the old ABI: they pull that whole second string class, its exceptions and
-// std::random_device into the program, about 50 KB of the release. Defining them here keeps the
-// library's versions out of the link. All of the library's member that holds them is defined
-// here: a call to any one left out would pull that member in, and with it a second definition
-// of every other.
+// std::random_device into the program: the i686 release built without this file is 82,944 bytes
+// larger (bench/size.sh, January 2027). Defining them here keeps the library's versions out of
+// the link. All of the library's member that holds them is defined here: a call to any one left
+// out would pull that member in, and with it a second definition of every other.
 // Nothing in the program catches these types by name: the window procedure and the entry catch
 // std::exception and show the exception box, which gives the same text for every exception
 // that is not the program's own.

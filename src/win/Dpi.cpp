@@ -50,9 +50,9 @@ int OfWindow(HWND hwnd) {
 }
 
 int AtPoint(POINT point) {
-    // Nothing loads shcore at the program's start any more. With one monitor the system's DPI is
-    // the guess, and a window whose monitor has another is resized once made (Form::CreateForm):
-    // loading shcore for that would cost every start. It stays loaded for the process's life.
+    // The program does not import shcore, so that a start loads one DLL less. With one monitor
+    // the system's DPI is the guess, and a window whose monitor has another is resized once made
+    // (Form::CreateForm). With more, shcore is loaded here and stays for the process's life.
     if (GetSystemMetrics(SM_CMONITORS) > 1 && !GetModuleHandleW(L"shcore.dll")) {
         LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     }

@@ -8,6 +8,8 @@
 //   a window procedure: it goes to the application's exception box.
 // - A method is here because a form calls it. The few that only tests call are marked "For
 //   tests": they read back what a form set and change nothing.
+// - What the build forbids (a floating-point argument to a delay-loaded function, a dllimport
+//   declaration on i686, the printf family) is listed at the top of CMakeLists.txt.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
