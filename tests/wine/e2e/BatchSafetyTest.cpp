@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "WineTest.h"
 
@@ -170,15 +171,12 @@ protected:
         full = dir + "\\full";
         wt::MakeDirectory(full);
         unixFull = UnixPath(full);
-        mounted = Shell("mount -t tmpfs -o size=3m tmpfs '" + unixFull + "'");
-        ASSERT_TRUE(mounted) << "could not mount a tmpfs on " << unixFull;
-    }
-    void TearDown() override {
-        if (mounted) Shell("umount '" + unixFull + "'");
+        mount.emplace("mount -t tmpfs -o size=3m tmpfs '" + unixFull + "'", unixFull);
+        ASSERT_TRUE(mount->Made()) << "could not mount a tmpfs on " << unixFull;
     }
 
     std::string full, unixFull;
-    bool mounted = false;
+    std::optional<wt::Mount> mount;
 };
 
 TEST_F(FullDisk, AFailedCopyLeavesNothingAndTheOlderTargetKeepsItsBytes) {
@@ -208,10 +206,6 @@ TEST_F(FullDisk, AFailedCopyLeavesNothingAndTheOlderTargetKeepsItsBytes) {
 // a Unix symbolic link, which Wine shows as the folder itself.
 class Aliases : public BatchSafety {
 protected:
-    void TearDown() override {
-        if (mounted) Shell("umount '" + UnixPath(dir + "\\tmpfs") + "'");
-    }
-
     struct Row {
         const char* name;
         Files files;                          // in real\ .
@@ -258,7 +252,6 @@ protected:
             EXPECT_EQ(wt::BrokenPromise(where + "\\real", before, Paths(where + "\\real", row.named), "Bak"), "");
         }
     }
-    bool mounted = false;
 };
 
 TEST_F(Aliases, OnTheRootFileSystem) {
@@ -269,8 +262,8 @@ TEST_F(Aliases, OnTheRootFileSystem) {
 TEST_F(Aliases, OnATmpfsWithoutVolumeSerial) {
     const std::string where = dir + "\\tmpfs";
     wt::MakeDirectory(where);
-    mounted = Shell("mount -t tmpfs -o size=4m tmpfs '" + UnixPath(where) + "'");
-    ASSERT_TRUE(mounted) << "could not mount a tmpfs";
+    const wt::Mount tmpfs("mount -t tmpfs -o size=4m tmpfs '" + UnixPath(where) + "'", UnixPath(where));
+    ASSERT_TRUE(tmpfs.Made()) << "could not mount a tmpfs";
     RunRows(where);
 }
 
@@ -404,12 +397,9 @@ TEST_F(BatchSafety, SettingsMoveToTheUserWhereTheProgramsFolderCannotBeWritten) 
     wt::MakeDirectory(files);
     CopyFileW(W(exe).c_str(), W(store + "\\Tailswap.exe").c_str(), FALSE);
     WriteBytes(store + "\\Tailswap.INI", "[Option]\r\nMaskType=2\r\nMaskName2=Old\r\n");
-    ASSERT_TRUE(Shell("mount --bind '" + UnixPath(store) + "' '" + UnixPath(program) + "' && mount -o remount,ro,bind '" +
-                      UnixPath(program) + "'"));
-    struct Finally {
-        std::function<void()> run;
-        ~Finally() { run(); }
-    } unmount{[&] { Shell("umount '" + UnixPath(program) + "'"); }};
+    const wt::Mount bound("mount --bind '" + UnixPath(store) + "' '" + UnixPath(program) + "'", UnixPath(program));
+    ASSERT_TRUE(bound.Made());
+    ASSERT_TRUE(Shell("mount -o remount,ro,bind '" + UnixPath(program) + "'"));
     ASSERT_FALSE(CreateDirectoryW(W(program + "\\probe").c_str(), nullptr)) << "the folder is writable";
 
     WriteBytes(files + "\\a.txt", "a");

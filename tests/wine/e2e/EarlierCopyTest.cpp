@@ -98,12 +98,6 @@ protected:
         ASSERT_NE(window, nullptr);
         answerer = std::make_unique<wt::DialogAnswerer>(running->Id(), IDYES);
     }
-    void TearDown() override {
-        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-        if (running) {
-            EXPECT_EQ(running->WaitExit(kStart), 0);
-        }
-    }
     // Waits until both files have had their turn: one converted, the other told.
     std::vector<wt::SeenDialog> Settled() {
         EXPECT_TRUE(Within(kRunTimeout, [&] {
@@ -117,6 +111,13 @@ protected:
     std::unique_ptr<wt::Process> running;
     HWND window = nullptr;
     std::unique_ptr<wt::DialogAnswerer> answerer;
+    // The window is closed as a user closes it, with its dialogs still answered.
+    wt::AtEnd close{[this] {
+        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+        if (running) {
+            EXPECT_EQ(running->WaitExit(kStart), 0);
+        }
+    }};
 };
 
 TEST_F(EarlierCopyInAWindow, TwoHandOversApartLeaveTheLaterFile) {

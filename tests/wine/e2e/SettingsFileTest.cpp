@@ -118,12 +118,9 @@ protected:
         wt::MakeDirectory(program);
         wt::MakeDirectory(files);
         ASSERT_TRUE(CopyFileW(wt::W(exe).c_str(), wt::W(store + "\\Tailswap.exe").c_str(), FALSE));
-        ASSERT_TRUE(wt::UnixShell("mount --bind '" + wt::UnixPath(store) + "' '" + wt::UnixPath(program) + "'"));
-        mounted_ = true;
-    }
-    void TearDown() override {
-        if (mounted_) wt::UnixShell("umount '" + wt::UnixPath(program) + "'");
-        DeleteFileW(wt::W(userCopy).c_str());
+        bound_.emplace("mount --bind '" + wt::UnixPath(store) + "' '" + wt::UnixPath(program) + "'",
+                       wt::UnixPath(program));
+        ASSERT_TRUE(bound_->Made());
     }
     void TakesFiles(bool takes) {
         ASSERT_TRUE(wt::UnixShell(std::string("mount -o remount,bind,") + (takes ? "rw" : "ro") + " '" +
@@ -160,7 +157,8 @@ protected:
     std::string store, program, files, userCopy;
 
 private:
-    bool mounted_ = false;
+    wt::AtEnd removeUserCopy_{[this] { DeleteFileW(wt::W(userCopy).c_str()); }};
+    std::optional<wt::Mount> bound_;  // unmounted before the user's copy goes
 };
 
 // APPDATA as the programs started meanwhile see it (nullopt: not set); put back as it was.

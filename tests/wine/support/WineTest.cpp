@@ -79,6 +79,12 @@ bool UnixShell(const std::string& command) {
     return ok;
 }
 
+Mount::Mount(const std::string& mount, const std::string& unixPoint) : point_(unixPoint), made_(UnixShell(mount)) {}
+
+Mount::~Mount() {
+    if (made_) UnixShell("umount '" + point_ + "'");
+}
+
 bool PressKeys(HWND window, const std::string& keys) {
     // Wine keeps the X window of each top-level window under this property.
     const auto x = reinterpret_cast<UINT_PTR>(GetPropW(window, L"__wine_x11_whole_window"));

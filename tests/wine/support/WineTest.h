@@ -72,6 +72,36 @@ std::string IniValue(const std::string& file, const std::string& section, const 
 // The keys of one section, in file order.
 std::vector<std::string> IniKeys(const std::string& file, const std::string& section);
 
+// Runs `undo` when it goes: what a test set up outside its folder (a mount, a file of the
+// sandbox's user, a program started) is put back however the test ends.
+class AtEnd {
+public:
+    explicit AtEnd(std::function<void()> undo) : undo_(std::move(undo)) {}
+    ~AtEnd() {
+        if (undo_) undo_();
+    }
+    AtEnd(const AtEnd&) = delete;
+    AtEnd& operator=(const AtEnd&) = delete;
+
+private:
+    std::function<void()> undo_;
+};
+
+// A Unix mount on `unixPoint` made by the shell command `mount` (see UnixShell), unmounted when
+// it goes; Made() tells whether the command succeeded.
+class Mount {
+public:
+    Mount(const std::string& mount, const std::string& unixPoint);
+    ~Mount();
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    std::string point_;
+    bool made_;
+};
+
 // A thread of its own running `body`; Join, or the destructor, waits for it to end.
 class Thread {
 public:

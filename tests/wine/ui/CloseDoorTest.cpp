@@ -48,12 +48,9 @@ protected:
         main->Show();
         TheApp().ProcessMessages();
     }
-    void TearDown() override {
+    ~CloseDoor() override {
         main.reset();
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message != WM_QUIT) DispatchMessageW(&msg);
-        }
+        DispatchMessagesLeft();
     }
     void RunCommandLine(const std::vector<std::string>& paths) { ::RunCommandLine(*main, paths); }
     std::string dir;

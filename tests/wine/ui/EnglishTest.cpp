@@ -29,7 +29,7 @@ TEST_F(English, LanguageJaSwitchesToTheJapaneseTexts) {
         Start(lang::kSlotSettings + "Language=" + value + "\r\n");
         lang::ExpectJapaneseCaptions(*main, *mask);
         EXPECT_EQ(lang::ForbiddenCharacterBox(*mask).caption, "確認");
-        TearDown();
+        Stop();
     }
     // Anything else leaves the choice to the display language.
     Start(lang::kSlotSettings + "Language=de\r\n");

@@ -42,7 +42,7 @@ TEST_F(Language, TheJapaneseDisplayGetsTheJapaneseTextsAndFaces) {
         lang::ExpectJapaneseCaptions(*main, *mask);
         EXPECT_EQ(lang::FontFaceOf(main->Button1.Handle()), "ＭＳ Ｐゴシック");
         EXPECT_EQ(lang::FontFaceOf(main->Label6.Handle()), "ＭＳ ゴシック");
-        TearDown();
+        Stop();
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(Language, TheLinksAreNamedInTheLanguageOfTheWindow) {
         EXPECT_EQ(wt::ReadBytes(dirs[1] + "\\" + c.other), before);
         EXPECT_TRUE(lang::Backdated(dirs[1] + "\\" + c.other)) << "the other language's link was rewritten";
         lang::LinkFoldersEmptied(*main);
-        TearDown();
+        Stop();
     }
 }
 

@@ -41,11 +41,13 @@ bool UiTest::WaitForStart(const TMain& form) {
     return form.StartCompleted();
 }
 
-void UiTest::TearDown() { Stop(); }
-
 void UiTest::Stop() {
     mask = nullptr;
     main.reset();
+    DispatchMessagesLeft();
+}
+
+void DispatchMessagesLeft() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message != WM_QUIT) DispatchMessageW(&msg);

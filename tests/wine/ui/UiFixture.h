@@ -21,6 +21,8 @@ HDROP MakeDrop(const std::vector<std::string>& paths);
 bool DropAsTheShellDoes(HWND window, const std::vector<std::string>& paths);
 // The command-line run on `paths`, as the start-up timer starts it.
 void RunCommandLine(TMain& main, const std::vector<std::string>& paths);
+// Dispatches what is waiting for this thread's windows, those destroyed among them, but a quit.
+void DispatchMessagesLeft();
 
 class UiTest : public ::testing::Test {
 protected:
@@ -30,7 +32,9 @@ protected:
     void Start(const std::string& settings, const std::string& journal = std::string());
     // Lets messages through until the window has made what it makes once it is up.
     static bool WaitForStart(const TMain& form);
-    void TearDown() override;
+    // Destroys the forms and the messages left for them; also when the test ends.
+    void Stop();
+    ~UiTest() override { Stop(); }
 
     // What the menu shows, item by item ("-" for a separator), as the system holds it.
     static std::vector<std::string> MenuTexts(HMENU menu);
@@ -53,7 +57,5 @@ protected:
     TMask* mask = nullptr;  // the main window's slot dialog
 
 private:
-    // Destroys the forms and the messages left for them.
-    void Stop();
     static void ExpectBounds(const Bounds& actual, const Bounds& expected, const char* name);
 };

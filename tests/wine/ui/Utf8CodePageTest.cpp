@@ -45,7 +45,7 @@ TEST_F(Utf8CodePage, TheSlotDialogTakesEveryCharacterAndTheSettingsKeepThemAsUtf
         const std::string line = "MaskName" + std::to_string(n) + "=" + kTyped[static_cast<std::size_t>(n - 2)] + "\r\n";
         EXPECT_NE(saved.find(line), std::string::npos) << line << "in:\n" << saved;
     }
-    TearDown();
+    Stop();
 
     // The next start reads them back from that file, menus included.
     Start(saved);

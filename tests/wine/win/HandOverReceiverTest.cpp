@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "HandOver.h"
@@ -15,13 +17,10 @@ namespace {
 class Receiver : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        window.reset(
+            CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
         ASSERT_NE(window, nullptr);
-        receiver.Open(window, "Tailswap.exe");
-    }
-    void TearDown() override {
-        receiver.Close();
-        DestroyWindow(window);
+        receiver.Open(window.get(), "Tailswap.exe");
     }
     // A claim as a later start makes it: a semaphore of count one, of a name of its own.
     UniqueHandle MakeClaim(const std::string& name) {
@@ -42,7 +41,8 @@ protected:
         ReleaseSemaphore(claim.Get(), 1, nullptr);
         return true;
     }
-    HWND window = nullptr;
+    // The receiver, made after its window, closes before the window goes.
+    std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> window{nullptr, DestroyWindow};
     HandOverReceiver receiver;
     const std::string claimName = HandOverClaimName(GetCurrentProcessId(), 900);
 };
@@ -100,7 +100,7 @@ TEST_F(Receiver, TakesNothingItsStartHasGivenUpOrThatIsNotItsOwn) {
 TEST_F(Receiver, IsFoundByLaterStartsWhileOpen) {
     const auto found = [&] {
         const std::vector<HWND> windows = HandOverReceivers();
-        return std::find(windows.begin(), windows.end(), window) != windows.end();
+        return std::find(windows.begin(), windows.end(), window.get()) != windows.end();
     };
     EXPECT_TRUE(found());
     receiver.Close();
