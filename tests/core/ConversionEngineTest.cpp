@@ -534,7 +534,7 @@ TEST(SkipReasons, AFileLeftIsToldWhatHappened) {
         const char* what;
         std::function<void(FakeFileSystem&)> setUp;
         Paths batch;
-        std::string left;
+        std::string left;  // empty: converted
         SkipReason reason;
         std::set<std::string> byTheTest = {};
     };
@@ -566,6 +566,9 @@ TEST(SkipReasons, AFileLeftIsToldWhatHappened) {
          {d + "a.txt", d + "h.doc"}, d + "h.doc", SkipReason::kSameFile},
         {"a new name of 256 characters", [&](FakeFileSystem& f) { Files(f, {{d + longStem + ".txt", "long"}}); },
          {d + longStem + ".txt"}, d + longStem + ".txt", SkipReason::kNameTooLong},
+        {"a new name of 255 characters is converted",
+         [&](FakeFileSystem& f) { Files(f, {{d + longStem.substr(1) + ".t", "long"}}); }, {d + longStem.substr(1) + ".t"},
+         "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -578,24 +581,17 @@ TEST(SkipReasons, AFileLeftIsToldWhatHappened) {
         c.setUp(files);
         const FakeFileSystem before = files;
         engine.RunDrop(c.batch);
+        EXPECT_EQ(BrokenPromise(before, files, c.batch, "Bak", c.byTheTest), "");
+        if (c.left.empty()) {
+            EXPECT_TRUE(host.reports.empty());
+            EXPECT_EQ(host.batches.size(), 1u);
+            continue;
+        }
         ASSERT_EQ(host.reports.size(), 1u);
         ASSERT_EQ(host.reports[0].size(), 1u);
         EXPECT_EQ(host.reports[0][0].path, c.left);
         EXPECT_EQ(host.reports[0][0].reason, c.reason);
-        EXPECT_EQ(BrokenPromise(before, files, c.batch, "Bak", c.byTheTest), "");
     }
-    // A new name of 255 characters is taken.
-    ConversionState state;
-    state.MaskName1 = "Bak";
-    state.ApplySelectedSlot();
-    FakeHost host;
-    FakeFileSystem files;
-    ConversionEngine engine{state, host, files};
-    const std::string longest = d + std::string(251, 'n') + ".tx";
-    files.AddFile(longest, "longest");
-    engine.RunDrop({longest});
-    EXPECT_TRUE(host.reports.empty());
-    EXPECT_EQ(files.Bytes(d + std::string(251, 'n') + ".Bak"), "longest");
 }
 
 TEST(BatchRules, NoFileIsLost) {
