@@ -33,7 +33,14 @@
 # (with its window manager) and in a second sandbox without one, taking turns three times;
 # printed: each hide in ms, whether the window stayed where it was put, the medians.
 #
-# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --start [TURNS] | --hide]
+# Hand-over flood (--hand-over only): a Tailswap started without files is sent, by HandOverFlood,
+# the parts of eight hand-overs that never send their last part, each part as full of
+# one-character arguments as a message may be; printed per turn: the parts it kept of each, and
+# its resident memory before and after, and its peak. With OTHER (another build of Tailswap.exe), the two take
+# turns, each starting first in every other turn.
+#
+# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --start [TURNS] | --hide |
+#                      --hand-over [TURNS [OTHER]]]
 #   --quick: 10 and 100 files, a 64 MiB file, 3 turns of 100 files per file
 #   --copy: only the 512 MiB copy; --per-file: only the turns against BareRun (3 by default)
 #   --start: only the start-up turns against BareWindow (7 by default)
@@ -48,6 +55,8 @@ turns=3; [ "$per_file_only" = 1 ] && turns=${2:-3}
 hide_only=0; [ "${1:-}" = "--hide" ] && hide_only=1
 start_only=0; start_turns=7
 [ "${1:-}" = "--start" ] && start_only=1 && start_turns=${2:-7}
+flood_only=0; flood_turns=3; other=""
+[ "${1:-}" = "--hand-over" ] && flood_only=1 && flood_turns=${2:-3} && other=${3:-}
 sandbox="$root/build/bench-sandbox"
 work=$(mktemp -d /tmp/tXXX)   # short: 1000 paths must fit one command line (32767 characters)
 no_wm="$root/build/bench-sandbox-no-wm"
@@ -58,7 +67,7 @@ bash tests/wine/sandbox.sh up "$sandbox" >/dev/null
 . scripts/wine-prefix.sh
 
 cp build/x64/Tailswap.exe build/x64/BareCopy.exe build/x64/BareRun.exe build/x64/WindowHide.exe \
-  build/x64/BareWindow.exe build/x64/BareButton.exe build/x64/ShowTime.exe "$work/"
+  build/x64/BareWindow.exe build/x64/BareButton.exe build/x64/ShowTime.exe build/x64/HandOverFlood.exe "$work/"
 printf '[Option]\r\nCopyType=2\r\n' >"$work/Tailswap.INI"
 exe=$(wine_path "$work/Tailswap.exe")
 
@@ -163,6 +172,44 @@ start_up() {
 
 if [ "$start_only" = 1 ]; then
   start_up "$start_turns"
+  exit 0
+fi
+
+# rss PID [FIELD]: the resident memory of a process (VmRSS, or FIELD: VmHWM its peak), in MiB;
+# wine64 becomes the Windows process.
+rss() { awk -v f="${2:-VmRSS}:" '$1 == f { printf "%.0f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null; }
+
+# flood EXE LABEL: one instance of EXE, flooded, its memory read while the flood waits, then
+# closed by the flood.
+flood() {
+  "$WINE64" "$1" &
+  local pid=$! out="$work/flood.out" before after peak
+  rm -f "$out"
+  sleep 2
+  before=$(rss "$pid")
+  "$WINE64" "$(wine_path "$work/HandOverFlood.exe")" 8 >"$out" &
+  local flooder=$!
+  while kill -0 "$flooder" 2>/dev/null && ! grep -qs kept "$out"; do sleep 0.1; done
+  after=$(rss "$pid")
+  peak=$(rss "$pid" VmHWM)
+  wait "$flooder" || true
+  wait "$pid" || true
+  printf '%-6s %s; resident %s MiB before, %s MiB after, %s MiB at the most\n' "$2" "$(tr -d '\r\n' <"$out")" \
+    "$before" "$after" "$peak"
+}
+
+if [ "$flood_only" = 1 ]; then
+  if [ -n "$other" ]; then
+    mkdir -p "$work/other"
+    cp "$other" "$work/other/Tailswap.exe"
+    cp "$work/Tailswap.INI" "$work/other/"
+  fi
+  for turn in $(seq 1 "$flood_turns"); do
+    if [ -z "$other" ]; then flood "$exe" this
+    elif ((turn % 2)); then flood "$exe" this; flood "$(wine_path "$work/other/Tailswap.exe")" other
+    else flood "$(wine_path "$work/other/Tailswap.exe")" other; flood "$exe" this
+    fi
+  done
   exit 0
 fi
 

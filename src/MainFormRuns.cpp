@@ -12,7 +12,7 @@ namespace L = MainFormLayout;
 
 namespace {
 
-static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kEarlierCopy) == IDS_SKIP_EARLIER_COPY,
+static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kNameTooLong) == IDS_SKIP_NAME_TOO_LONG,
               "a text for every reason, in the engine's order");
 
 }  // namespace

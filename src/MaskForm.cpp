@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Language.h"
 #include "MaskFormLayout.h"
+#include "Utf.h"
 #include "WinText.h"
 #include "resource.h"
 
@@ -25,7 +26,7 @@ void TMask::Create(const Form& owner, const SlotTexts& slots, const FontSpec& fo
     LabeledEdit3.OnKeyPress = [this](char32_t& key) { LabeledEdit3KeyPress(key); };
     LabeledEdit4.OnKeyPress = [this](char32_t& key) { LabeledEdit4KeyPress(key); };
     LabeledEdit5.OnKeyPress = [this](char32_t& key) { LabeledEdit5KeyPress(key); };
-    for (int n = 2; n <= 5; ++n) Edit(n)->OnChange = [this] { LabeledEdit2Change(); };
+    for (int n = 2; n <= 5; ++n) Edit(n)->OnChange = [this, n] { SlotChange(n); };
     Button1.Create(*this, L::Button1, Text(IDS_SLOTS_OK), true);
     Button1.OnClick = [this] { Button1Click(); };
     Button2.Create(*this, L::Button2, Text(IDS_SLOTS_CANCEL));
@@ -41,7 +42,10 @@ LabeledEdit* TMask::Edit(int n) {
 void TMask::FormShow() {
     SetTop(owner_->Top());
     SetLeft(owner_->Left());
-    for (int n = 1; n <= 5; ++n) Edit(n)->SetText(*slots_[n - 1]);
+    for (int n = 1; n <= 5; ++n) {
+        accepted_[n - 1] = *slots_[n - 1];
+        Edit(n)->SetText(accepted_[n - 1]);
+    }
     Button1.SetEnabled(false);
 }
 
@@ -51,9 +55,42 @@ bool TMask::IsAllowedChar(char32_t c) const {
     return FitsAnsiCodePage(c);
 }
 
+bool TMask::IsAllowedText(const std::string& text) const {
+    const std::u16string units = Utf16FromUtf8(text);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (IsHighSurrogate(c) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            c = CombineSurrogates(c, units[++i]);
+        }
+        if (!IsAllowedChar(c)) return false;
+    }
+    return true;
+}
+
 void TMask::RefuseForbidden(char32_t& key) {
     if (IsAllowedChar(key)) return;
     key = 0;
+    ShowRefusal();
+}
+
+void TMask::SlotChange(int n) {
+    // The text put back after a refusal is no change.
+    if (Edit(n)->Text() == accepted_[n - 1] || RefuseForbiddenText(n)) return;
+    LabeledEdit2Change();
+}
+
+bool TMask::RefuseForbiddenText(int n) {
+    const std::string text = Edit(n)->Text();
+    if (IsAllowedText(text)) {
+        accepted_[n - 1] = text;
+        return false;
+    }
+    Edit(n)->SetText(accepted_[n - 1]);
+    ShowRefusal();
+    return true;
+}
+
+void TMask::ShowRefusal() {
     TheApp().ShowMessageBox(Text(IDS_FORBIDDEN_CHAR), Text(IDS_FORBIDDEN_CHAR_CAPTION), MB_OK | MB_ICONERROR);
 }
 

@@ -34,14 +34,23 @@ public:
     // Neither one of the characters an extension may not hold, nor one the settings file, kept
     // in the ANSI code page, could not store.
     bool IsAllowedChar(char32_t c) const;
+    // Every character of `text` allowed.
+    bool IsAllowedText(const std::string& text) const;
 
 protected:
     void FormShow() override;
 
 private:
     void RefuseForbidden(char32_t& key);
+    void SlotChange(int n);
+    // A text that came whole (pasted, or put in by another program) is judged as typed keys
+    // are: where it holds a character they would refuse, the slot's text before it comes back.
+    // True where it was refused.
+    bool RefuseForbiddenText(int n);
+    void ShowRefusal();
     LabeledEdit* Edit(int n);
 
     const Form* owner_ = nullptr;
     SlotTexts slots_{};
+    std::array<std::string, 5> accepted_{};  // each slot's text as last judged
 };

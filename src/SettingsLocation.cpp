@@ -45,20 +45,39 @@ std::string UserCopyOf(const std::string& name) {
     return folder + "Tailswap\\" + name;
 }
 
-// The last write time of `path`, or false where there is nothing by that name.
+// The last write time of the file `path`, or false where no file has that name. A folder under
+// the name (another program may make one) holds no settings: read as one, it would be a newer
+// copy without keys, and its defaults would replace the user's settings at the next close.
 bool LastWrite(const std::string& path, FILETIME& time) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (path.empty() || !GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) return false;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
     time = data.ftLastWriteTime;
     return true;
 }
 
-// Whether a file can be made in `folder` now: one is made and gone again with its handle.
-bool FolderTakesFiles(const std::string& folder) {
-    const std::string probe = folder + "\\~ts" + std::to_string(GetCurrentProcessId()) + ".tmp";
-    const UniqueHandle file(CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    return file || GetLastError() == ERROR_FILE_EXISTS;
+// Whether a save of `settings` can go into its folder now. The settings file there answers
+// without a new name where it opens for writing (opened so, it keeps its last write time).
+// Otherwise a file is made and gone again with its handle: the settings file itself where there
+// is none yet, as the save would make it next, else a name of its own. A folder that takes new
+// files but refuses removals (append-only) keeps the probe that its handle should have taken
+// along: it is looked for afterwards and removed by name where the folder allows that.
+bool FolderTakesFiles(const std::string& settings) {
+    const std::wstring path = Wide(settings);
+    if (UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr))) {
+        return true;
+    }
+    const bool none = GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    const std::wstring probe =
+        none ? path : Wide(ExtractFileDir(settings) + "\\~ts" + std::to_string(GetCurrentProcessId()) + ".tmp");
+    {
+        const UniqueHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (!file) return GetLastError() == ERROR_FILE_EXISTS;
+    }
+    if (GetFileAttributesW(probe.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileW(probe.c_str());
+    return true;
 }
 
 }  // namespace
@@ -72,8 +91,9 @@ SettingsLocation FindSettings() {
     files.besideExists = LastWrite(found.besideProgram, beside);
     files.userCopyExists = LastWrite(found.userCopy, user);
     files.userCopyIsNewer = CompareFileTime(&user, &beside) > 0;
-    // Only asked where it matters: the probe is a file made in the program's folder.
-    files.programFolderTakesFiles = !files.userCopyExists || FolderTakesFiles(ExtractFileDir(found.besideProgram));
+    // Only asked where it matters, both files there: the probe may be a file made in the
+    // program's folder, and the user's copy, the only one, is read wherever the folder stands.
+    files.programFolderTakesFiles = !files.userCopyExists || !files.besideExists || FolderTakesFiles(found.besideProgram);
     found.readFrom = SettingsToRead(files) == SettingsFile::UserCopy ? found.userCopy : found.besideProgram;
     // Earlier versions never wrote the key and pass over it; it stays as the user wrote it.
     std::optional<std::string> language = IniFile(found.readFrom).ReadSection("Option").Find("Language");
@@ -85,6 +105,6 @@ SettingsLocation FindSettings() {
 }
 
 std::string SettingsLocation::WriteTo() const {
-    const bool takesFiles = FolderTakesFiles(ExtractFileDir(besideProgram));
+    const bool takesFiles = FolderTakesFiles(besideProgram);
     return SettingsToWrite(takesFiles, !userCopy.empty()) == SettingsFile::UserCopy ? userCopy : besideProgram;
 }

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "FilePath.h"
+#include "Utf.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ bool AnotherFilesCopy(const std::vector<std::string>& targetKeys, const std::map
     }
     return false;
 }
+
+// Every file system Windows writes takes at most 255 UTF-16 units in a part of a name; a longer
+// one would fail only once the whole copy has been made, and be told as any failed copy.
+bool NameTooLong(const std::string& path) { return Utf16FromUtf8(ExtractFileName(path)).size() > 255; }
 
 bool Shares(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     return AnyIn(a, std::set<std::string>(b.begin(), b.end()));
@@ -234,7 +239,7 @@ void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFact
     // Skipped, so that no file's only contents end up in the Recycle Bin or nowhere: a file
     // named twice (a short name beside its long name, a hard link beside its file), handled
     // once; a copy made by this batch, taken as a source.
-    const bool sourceSame = AnyIn(sourceKeys, batch.handled) || AnyIn(sourceKeys, batch.written);
+    const std::optional<SkipReason> sourceSame = SourceSame(batch, path, sourceKeys);
     // Where the file system cannot say which file a name reaches, a source to be recycled may
     // be a copy this batch made, and so may a file that came during the batch (named by a
     // spelling, a folder alias, that only an identity or a resolved path would tie to the copy):
@@ -244,7 +249,8 @@ void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFact
         (came && !batch.written.empty() && (!Identified(source) || batch.writtenUnknown));
     batch.handled.insert(sourceKeys.begin(), sourceKeys.end());
     std::optional<SkipReason> refusal;
-    if (sourceSame) refusal = SkipReason::kSameFile;
+    if (sourceSame) refusal = sourceSame;
+    else if (NameTooLong(target)) refusal = SkipReason::kNameTooLong;
     // A target that the batch's own facts refuse by its name (another named file, a copy of this
     // batch or of an earlier one, the program's own files, the source itself) is refused before
     // anything is copied: with a large file that is minutes of disk work and its size in room for
@@ -256,6 +262,23 @@ void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFact
     if (refusal) Skip(batch, path, *refusal);
     else Copy(batch, path, target, sourceKeys);
     host_.ProcessMessages();
+}
+
+std::optional<SkipReason> ConversionEngine::SourceSame(const Batch& batch, const std::string& path,
+                                                       const std::vector<std::string>& sourceKeys) {
+    const auto seen = [&](const std::string& key) { return batch.handled.count(key) || batch.written.count(key); };
+    const std::string id = IdentityKey(sourceKeys);
+    bool byName = false;
+    for (const std::string& key : sourceKeys) byName = byName || (key != id && seen(key));
+    if (byName) return SkipReason::kSameFile;
+    if (id.empty() || !seen(id)) return std::nullopt;
+    // Tied by the identity the listing found alone. A file system may give the identity of a file
+    // that went to its next new file, a copy of this batch among them: where another file stands
+    // under the name now (moved there in the place of the one listed), that is what happened.
+    // Looked at only here, which is rare: each inspection costs.
+    const FileFacts now = files_.Inspect(path);
+    if (!now.exists) return SkipReason::kMissing;
+    return IdentityKey(SamenessKeys(now)) == id ? SkipReason::kSameFile : SkipReason::kReplaced;
 }
 
 std::optional<SkipReason> ConversionEngine::TargetRefusal(const Batch& batch,

@@ -28,6 +28,8 @@ enum class SkipReason {
                          // that Windows reads so: "txt." or "txt " for a.txt)
     kOlderTargetKept,    // the file under the new name could not go to the Recycle Bin
     kEarlierCopy,        // the new name is another file's copy, made by an earlier batch
+    kReplaced,           // another file stands under the name than the one the batch began with
+    kNameTooLong,        // the new name is longer than a file system takes
 };
 
 struct SkippedFile {
@@ -158,6 +160,10 @@ private:
     // The named files' facts, each inspected once; gathers the batch's named and own keys.
     std::vector<FileFacts> InspectNamed(Batch& batch, const std::vector<std::string>& paths);
     void ChangeExt(Batch& batch, const std::string& path, FileFacts source);
+    // Why a source that shares a key with one handled before or with a copy of this batch is
+    // left, where it is; nothing where it shares none.
+    std::optional<SkipReason> SourceSame(const Batch& batch, const std::string& path,
+                                         const std::vector<std::string>& sourceKeys);
     // Why no copy may take `target`'s place, if none may: by the batch's own facts alone.
     static std::optional<SkipReason> TargetRefusal(const Batch& batch, const std::vector<std::string>& sourceKeys,
                                                    bool sourceUnknown, const FileFacts& target);

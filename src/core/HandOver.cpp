@@ -142,7 +142,17 @@ std::string HandOverClaimName(unsigned long processId, unsigned serial) {
     return kClaimPrefix + std::to_string(processId) + "." + std::to_string(serial);
 }
 
+std::size_t HandOverAssembly::CostOf(const std::string& arg) { return EncodedSize(arg) + sizeof(std::string); }
+
+std::size_t HandOverAssembly::KeptCost() const {
+    std::size_t cost = 0;
+    for (const Pending& p : pending_) cost += p.cost;
+    return cost;
+}
+
 HandOverAssembly::Step HandOverAssembly::Add(HandOverMessage part, std::vector<std::string>& whole) {
+    std::size_t cost = 0;
+    for (const std::string& arg : part.args) cost += CostOf(arg);
     const auto kept = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.claim == part.claim; });
     if (kept == pending_.end()) {
         if (part.part != 1) return Step::Unknown;
@@ -155,14 +165,16 @@ HandOverAssembly::Step HandOverAssembly::Add(HandOverMessage part, std::vector<s
             whole = std::move(part.args);
             return Step::Whole;
         }
+        if (cost > kClaimBudget) return Step::Refused;
         if (pending_.size() == kMaxPending) pending_.pop_front();
-        pending_.push_back({std::move(part.claim), part.parts, 2, std::move(part.args)});
+        pending_.push_back({std::move(part.claim), part.parts, 2, std::move(part.args), cost});
         return Step::Kept;
     }
-    if (part.parts != kept->parts || part.part != kept->next) {
+    if (part.parts != kept->parts || part.part != kept->next || cost > kClaimBudget - kept->cost) {
         pending_.erase(kept);
         return Step::Refused;
     }
+    kept->cost += cost;
     kept->args.insert(kept->args.end(), std::make_move_iterator(part.args.begin()), std::make_move_iterator(part.args.end()));
     if (part.part < part.parts) {
         ++kept->next;

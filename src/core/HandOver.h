@@ -87,10 +87,23 @@ public:
         Unknown,  // a later part of a claim not kept (given up, pushed out by others, or by its
                   // sender's next claim)
     };
+    // A part past the claim's budget drops the claim (Refused): no start's command line comes
+    // near it.
     Step Add(HandOverMessage part, std::vector<std::string>& whole);
     // Drops the parts kept for `claim`.
     void Forget(const std::string& claim);
     std::size_t Kept() const { return pending_.size(); }
+    // What the kept parts cost, as the budget counts it.
+    std::size_t KeptCost() const;
+
+    // The cost of an argument kept: its bytes in the message and the keeping of a text of its
+    // own, which for a short one is most of what it takes.
+    static std::size_t CostOf(const std::string& arg);
+    // What one claim may cost. The largest hand-over a command line can make (its 32767 units:
+    // at most 16,384 arguments, each made a full path with a current folder of up to MAX_PATH
+    // before it) costs some 9.1 MB; many short arguments in parts of the bound cost far more,
+    // each part some 4 MB to keep, and nothing but a hostile sender sends them.
+    static constexpr std::size_t kClaimBudget = 10u << 20;
 
     // Hand-overs in parts at the same moment; the oldest is dropped for a newer one, and its
     // sender, told so at its next part, asks again.
@@ -102,6 +115,7 @@ private:
         unsigned parts;
         unsigned next;
         std::vector<std::string> args;
+        std::size_t cost;
     };
     std::deque<Pending> pending_;
 };

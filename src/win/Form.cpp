@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "AppException.h"
@@ -45,6 +46,24 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc, int iconId) {
     RegisterClassExW(&wc);
 }
 
+// The outer top left corner for a window of `size` at `at`: kept where any part of it is on a
+// monitor, else moved onto the nearest monitor's work area. Reckoned before the far edges are:
+// a place near the end of the coordinates (a saved position written by hand) would overflow
+// them, and the system would make a window of no size there.
+POINT OnScreen(POINT at, SIZE size) {
+    constexpr LONG kLast = std::numeric_limits<LONG>::max();
+    RECT r{std::min(at.x, kLast - size.cx), std::min(at.y, kLast - size.cy), 0, 0};
+    r.right = r.left + size.cx;
+    r.bottom = r.top + size.cy;
+    if (MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return at;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) return {r.left, r.top};
+    const RECT& work = info.rcWork;
+    return {std::max(work.left, std::min(r.left, work.right - size.cx)),
+            std::max(work.top, std::min(r.top, work.bottom - size.cy))};
+}
+
 }  // namespace
 
 Form::~Form() {
@@ -70,6 +89,7 @@ void Form::CreateForm(const std::string& caption, int clientWidth, int clientHei
     if (position) at = {position->x == CW_USEDEFAULT ? position->x + 1 : position->x, position->y};
     const int expectedDpi = position ? Dpi::AtPoint(at) : Dpi::OfSystem();
     const SIZE frame = FrameAt(expectedDpi, menu != nullptr);
+    if (position) at = OnScreen(at, frame);
     hwnd_ = CreateWindowExW(kExStyle, kFormClass, Wide(caption).c_str(), kStyle, at.x, at.y, frame.cx, frame.cy,
                             owner, menu ? menu->Handle() : nullptr, instance, this);
     if (!hwnd_) throw AppException("window creation failed");
@@ -144,14 +164,9 @@ void Form::MoveTo(int left, int top) { SetWindowPos(hwnd_, nullptr, left, top, 0
 void Form::KeepOnScreen() {
     RECT r;
     GetWindowRect(hwnd_, &r);
-    if (MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return;
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) return;
-    const RECT& work = info.rcWork;
-    const LONG left = std::max(work.left, std::min(r.left, work.right - (r.right - r.left)));
-    const LONG top = std::max(work.top, std::min(r.top, work.bottom - (r.bottom - r.top)));
-    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = OnScreen({r.left, r.top}, {r.right - r.left, r.bottom - r.top});
+    if (at.x == r.left && at.y == r.top) return;
+    SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::Show() {

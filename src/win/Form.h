@@ -65,7 +65,8 @@ protected:
     // `iconId`: the icon resource shown in the caption and the task bar, the same for every form
     // (the first form's gives the window class its icons); 0 for none. `menu`: the
     // menu bar, built before, which the window is made with (sized once, with the bar).
-    // `position`: the outer top left corner; null for the place the system picks.
+    // `position`: the outer top left corner, brought onto a monitor as KeepOnScreen brings a
+    // window; null for the place the system picks.
     void CreateForm(const std::string& caption, int clientWidth, int clientHeight, const FontSpec& font, HWND owner,
                     int iconId, MainMenu* menu = nullptr, const POINT* position = nullptr);
     // The keys of a dialog: Enter presses `enter` (a focused push button itself), Esc presses

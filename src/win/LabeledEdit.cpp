@@ -40,9 +40,10 @@ LRESULT LabeledEdit::KeyPress(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         key = 0;
     }
     if (key == 0) return 0;
+    // Both halves in one change, so that a change never shows half a character.
     if (pair) {
-        CallWindowProcW(original_, hwnd, WM_CHAR, high, lParam);
-        return CallWindowProcW(original_, hwnd, WM_CHAR, unit, lParam);
+        const wchar_t both[] = {high, unit, L'\0'};
+        return CallWindowProcW(original_, hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(both));
     }
     return CallWindowProcW(original_, hwnd, WM_CHAR, static_cast<WPARAM>(key), lParam);
 }

@@ -569,6 +569,72 @@ void Files(FakeFileSystem& files, const std::vector<std::pair<std::string, std::
     for (const auto& [path, bytes] : pathBytes) files.AddFile(path, bytes);
 }
 
+// The reason told for a file left is what happened to it.
+TEST(SkipReasons, AFileLeftIsToldWhatHappened) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeFileSystem&)> setUp;
+        Paths batch;
+        std::string left;  // empty: converted
+        SkipReason reason;
+        std::set<std::string> byTheTest = {};
+    };
+    const std::string d = "C:\\d\\";
+    const std::string longStem(252, 'n');
+    const Case cases[] = {
+        // Another file moved over b.doc once the batch had begun: the old b.doc's number is free,
+        // and the copy of a.txt takes it.
+        {"a source replaced after the batch began, its identity then a copy's",
+         [&](FakeFileSystem& f) {
+             f.reusesFreedFiles = true;
+             Files(f, {{d + "a.txt", "a"}, {d + "b.doc", "b"}, {d + "new.doc", "new"}});
+             f.beforeCopy = [&f, d](const std::string& source) {
+                 if (source != d + "a.txt") return;
+                 FakeFileSystem::Entry moved = f.entries.at(FakeFileSystem::Key(d + "new.doc"));
+                 moved.spelling = d + "b.doc";
+                 f.entries.erase(FakeFileSystem::Key(d + "new.doc"));
+                 f.entries[FakeFileSystem::Key(d + "b.doc")] = moved;
+             };
+         },
+         {d + "a.txt", d + "b.doc"}, d + "b.doc", SkipReason::kReplaced,
+         {FakeFileSystem::Key(d + "b.doc"), FakeFileSystem::Key(d + "new.doc")}},
+        {"a source named twice is still the same file",
+         [&](FakeFileSystem& f) {
+             f.reusesFreedFiles = true;
+             Files(f, {{d + "a.txt", "a"}});
+             f.AddLink(d + "a.txt", d + "h.doc");
+         },
+         {d + "a.txt", d + "h.doc"}, d + "h.doc", SkipReason::kSameFile},
+        {"a new name of 256 characters", [&](FakeFileSystem& f) { Files(f, {{d + longStem + ".txt", "long"}}); },
+         {d + longStem + ".txt"}, d + longStem + ".txt", SkipReason::kNameTooLong},
+        {"a new name of 255 characters is converted",
+         [&](FakeFileSystem& f) { Files(f, {{d + longStem.substr(1) + ".t", "long"}}); }, {d + longStem.substr(1) + ".t"},
+         "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConversionState state;
+        state.MaskName1 = "Bak";
+        state.ApplySelectedSlot();
+        FakeHost host;
+        FakeFileSystem files;
+        ConversionEngine engine{state, host, files};
+        c.setUp(files);
+        const FakeFileSystem before = files;
+        engine.RunDrop(c.batch);
+        EXPECT_EQ(BrokenPromise(before, files, c.batch, "Bak", c.byTheTest), "");
+        if (c.left.empty()) {
+            EXPECT_TRUE(host.reports.empty());
+            EXPECT_EQ(host.batches.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(host.reports.size(), 1u);
+        ASSERT_EQ(host.reports[0].size(), 1u);
+        EXPECT_EQ(host.reports[0][0].path, c.left);
+        EXPECT_EQ(host.reports[0][0].reason, c.reason);
+    }
+}
+
 TEST(BatchRules, NoFileIsLost) {
     const std::string d = "C:\\d\\";
     const std::vector<BatchCase> cases = {

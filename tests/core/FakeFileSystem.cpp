@@ -81,9 +81,21 @@ std::string FakeFileSystem::Key(const std::string& path) {
     return Utf8FromUtf16(wide);
 }
 
+int FakeFileSystem::NewFile() {
+    if (reusesFreedFiles) {
+        std::set<int> named;
+        for (const auto& [key, entry] : entries) named.insert(entry.file);
+        for (const auto& [file, node] : nodes) {
+            if (!named.count(file)) return file;
+        }
+    }
+    return nextFile_++;
+}
+
 void FakeFileSystem::AddFile(const std::string& path, const std::string& bytes) {
-    nodes[nextFile_] = {false, bytes};
-    entries[Locate(path)] = {path, nextFile_++, ""};
+    const int file = NewFile();
+    nodes[file] = {false, bytes};
+    entries[Locate(path)] = {path, file, ""};
 }
 
 void FakeFileSystem::AddFolder(const std::string& path) {

@@ -96,6 +96,9 @@ public:
     // facts the name would have if it were free, and only where the name turns out taken, or
     // that answer was no, with the target as it stands.
     bool asksFreeFirst = false;
+    // A new file then takes the number of a file whose last name has gone, as a file system may
+    // give a freed identity (an inode) to its next new file.
+    bool reusesFreedFiles = false;
 
 private:
     // Inspect's facts; with `asIfMissing`, those the name would have if nothing stood there.
@@ -108,6 +111,9 @@ private:
     std::string LocateUnfolded(const std::string& path) const;
     // `spelled` (lined up with `key`) with a leading folder alias replaced by its folder.
     std::string Through(const std::string& key, const std::string& spelled) const;
+
+    // The number a new file gets.
+    int NewFile();
 
     int nextFile_ = 1;
     std::map<std::string, std::string> aliases_;  // alias key -> folder key

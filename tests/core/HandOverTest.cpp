@@ -250,3 +250,51 @@ TEST(HandOverParts, OnlyTheWholeListOfOneClaimInItsOrderIsTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// Claims whose kept parts are bounded in bytes: the largest hand-over a command line can make
+// still comes back whole, and a sender whose parts pass what any command line could carry loses
+// its claim at the part that would pass the budget, whatever number of parts it announced.
+TEST(HandOverParts, AClaimIsKeptWithinItsBudgetWhichTheLargestCommandLineStaysWithin) {
+    using S = HandOverAssembly::Step;
+    // A command line of 32767 units is at most 16,384 one-character arguments; each made a full
+    // path in a current folder of MAX_PATH.
+    const std::string folder = "C:\\" + std::string(255, 'd');
+    std::vector<std::string> largest(16384, folder + "\\a");
+    const std::vector<HandOverMessage> parts = SplitHandOver("Tailswap.exe", kClaim, largest, kHandOverMaxBytes);
+    ASSERT_LE(parts.size(), kHandOverMaxParts);
+    HandOverAssembly assembly;
+    std::vector<std::string> whole;
+    for (const HandOverMessage& part : parts) {
+        EXPECT_EQ(assembly.Add(part, whole), part.part < part.parts ? S::Kept : S::Whole) << "part " << part.part;
+    }
+    EXPECT_EQ(whole, largest);
+
+    // Parts of the bound full of one-character arguments, the last part never sent.
+    const std::size_t perPart = (kHandOverMaxBytes - 200) / 4;
+    std::size_t kept = 0;
+    bool given = false;
+    for (unsigned n = 1; n < kHandOverMaxParts; ++n) {
+        HandOverMessage part{"Tailswap.exe", HandOverClaimName(7, 1), n, kHandOverMaxParts,
+                             std::vector<std::string>(perPart, "a")};
+        ASSERT_LE(EncodeHandOver(part).size(), kHandOverMaxBytes);
+        const S step = assembly.Add(std::move(part), whole);
+        EXPECT_LE(assembly.KeptCost(), HandOverAssembly::kClaimBudget) << "part " << n;
+        if (!given) {
+            if (step == S::Kept) {
+                ++kept;
+                continue;
+            }
+            EXPECT_EQ(step, S::Refused) << "part " << n;
+            given = true;
+        } else {
+            EXPECT_EQ(step, S::Unknown) << "part " << n << ": a claim given up is not taken again";
+        }
+    }
+    EXPECT_TRUE(given) << "all " << kept << " parts were kept";
+    EXPECT_GE(kept, 1u);
+    EXPECT_EQ(assembly.Kept(), 0u);
+}
+
+}  // namespace

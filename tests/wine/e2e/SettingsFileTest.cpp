@@ -103,6 +103,87 @@ TEST_F(SettingsFile, ARefusedWriteIsReportedAndTheWindowStillCloses) {
     EXPECT_NE(dialogs[0].text.find(ini + " に書き込めません"), std::string::npos) << dialogs[0].text;
 }
 
+// Another program (or a user) may make a folder where the user's copy would be: it holds no
+// settings, so the file beside the program keeps the user's slot and method, at the run and after.
+TEST_F(SettingsFile, AFolderInThePlaceOfTheUsersCopyLeavesTheSettingsBesideTheProgramInForce) {
+    wt::WriteBytes(ini, "[Option]\r\nMaskName1=Kep\r\nCopyType=2\r\n");
+    const std::string userCopy = wt::UserSettingsCopy();
+    CreateDirectoryW(wt::W(userCopy.substr(0, userCopy.rfind('\\'))).c_str(), nullptr);
+    wt::MakeDirectory(userCopy);
+    struct Finally {
+        std::string path;
+        ~Finally() { RemoveDirectoryW(wt::W(path).c_str()); }
+    } removed{userCopy};
+    {
+        // Newer than the file beside the program, as a copy the user left there would be.
+        const HANDLE folder = CreateFileW(wt::W(userCopy).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart += 36000000000ull;  // an hour
+        const FILETIME later{t.LowPart, t.HighPart};
+        const bool set = SetFileTime(folder, nullptr, nullptr, &later);
+        CloseHandle(folder);
+        ASSERT_TRUE(set);
+    }
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+
+    wt::Process program(exe, {dir + "\\a.txt"}, dir);
+    wt::DialogAnswerer answerer(program.Id(), IDYES);
+    ASSERT_EQ(program.WaitExit(60000), 0);
+    EXPECT_TRUE(answerer.Seen().empty()) << "copy mode asks nothing: " << answerer.Seen()[0].text;
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.Kep"), "alpha");
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.txt"), "alpha") << "the source went as in replace mode";
+    EXPECT_TRUE(wt::TrashedNames().empty());
+    ExpectStored({{"Option", "MaskName1", "Kep"}, {"Option", "CopyType", "2"}});
+    EXPECT_TRUE(wt::IsDirectory(userCopy));
+}
+
+// A folder that takes new files but refuses their removal (the append-only attribute of the
+// Linux file system, set by root): asking whether it takes files must not leave a name there at
+// each start. The settings are still written beside the program.
+TEST_F(SettingsFile, AStartInAnAppendOnlyFolderLeavesNoNameThere) {
+    struct Case {
+        const char* what;
+        const char* before;  // nullptr: no settings file yet
+    };
+    const Case cases[] = {{"a settings file beside the program", "[Option]\r\nMaskName1=Kep\r\n"},
+                          {"no settings file yet", nullptr}};
+    // The user's copy makes the start ask too, as it does where the folder took no files once.
+    const std::string userCopy = wt::UserSettingsCopy();
+    CreateDirectoryW(wt::W(userCopy.substr(0, userCopy.rfind('\\'))).c_str(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir + "\\program" + std::to_string(&c - cases);
+        const std::string program = folder + "\\Tailswap.exe", settings = folder + "\\Tailswap.INI";
+        wt::MakeDirectory(folder);
+        ASSERT_TRUE(CopyFileW(wt::W(exe).c_str(), wt::W(program).c_str(), FALSE));
+        // Older than the file beside the program, where there is one.
+        wt::WriteBytes(userCopy, "[Option]\r\nMaskName1=Old\r\n");
+        if (c.before) wt::WriteBytes(settings, c.before);
+        ASSERT_TRUE(wt::UnixShell("chattr +a '" + wt::UnixPath(folder) + "'")) << "the folder cannot be made append-only";
+        struct Finally {
+            std::string path;
+            ~Finally() { wt::UnixShell("chattr -a '" + path + "'"); }
+        } unlock{wt::UnixPath(folder)};
+        for (int start = 1; start <= 3; ++start) {
+            wt::Process started(program, {}, folder);
+            wt::DialogAnswerer answerer(started.Id(), IDOK);
+            const HWND window = started.WaitMainWindow(30000);
+            ASSERT_NE(window, nullptr) << "no main window";
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            EXPECT_EQ(started.WaitExit(30000), 0);
+            EXPECT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text;
+        }
+        EXPECT_EQ(wt::NamesIn(folder), (std::set<std::string>{"Tailswap.exe", "Tailswap.INI"}));
+        EXPECT_EQ(wt::IniValue(settings, "Option", "MaskName1"), c.before ? "Kep" : "Old");
+        EXPECT_EQ(wt::IniValue(settings, "Option", "CopyType"), "1");
+    }
+    DeleteFileW(wt::W(userCopy).c_str());
+}
+
 // The program in a folder that takes no files, as Program Files is to a standard user: a
 // read-only bind mount of `store`, through which the test still changes what the program sees;
 // root ignores file modes. The user's copy of the settings is in the sandbox's %APPDATA%.

@@ -120,6 +120,25 @@ TEST_F(TemporaryCopy, ANamedOlderTargetStartsNoCopy) {
         << dialogs[0].text;
 }
 
+// A new name longer than a file system takes is told as such, before any copy is begun.
+TEST_F(TemporaryCopy, ANewNameTooLongStartsNoCopyAndIsToldSo) {
+    WriteBytes(ini, "[Option]\r\nMaskName1=Bakery\r\n");
+    const std::string stem = folder + "\\" + std::string(250, 'n');
+    WriteBytes(stem + ".t", "long");
+    std::set<std::string> seen;
+    const auto dialogs = Run({stem + ".t"}, [&] {
+        for (const auto& entry : Temporaries(folder)) seen.insert(entry.first);
+    });
+
+    EXPECT_TRUE(seen.empty()) << "a temporary file appeared: " << *seen.begin();
+    EXPECT_EQ(ReadBytes(stem + ".t"), "long");
+    EXPECT_EQ(wt::NamesIn(folder).size(), 1u);
+    EXPECT_TRUE(wt::TrashedNames().empty());
+    ASSERT_EQ(dialogs.size(), 1u) << "the box of the files left, and no question";
+    EXPECT_NE(dialogs[0].text.find(stem + ".t\n    → 新しい名前が長すぎます (255 文字まで)"), std::string::npos)
+        << dialogs[0].text;
+}
+
 // A folder that takes new files but refuses their removal (the append-only attribute of the
 // Linux file system, set by root): the program's temporary file stays, and the box names it.
 TEST_F(TemporaryCopy, ATemporaryFileTheFolderKeepsIsNamedInTheBox) {

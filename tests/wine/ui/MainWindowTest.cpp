@@ -497,12 +497,22 @@ TEST_F(MainWindow, ASavedPositionOffEveryScreenComesBackOnAVisibleOneIsKeptExact
         {"beyond the right edge", 5000, 30, false},
         {"above the top", 40, -5000, false},
         {"beyond the bottom right", 9000, 9000, false},
+        // Where the far edges would pass the last coordinate.
+        {"at the last coordinate", 2147483647, 2147483647, false},
+        {"near the last coordinate", 2147483000, 2147483000, false},
+        {"at the first coordinate", -2147483647 - 1, -2147483647 - 1, false},
     };
+    SIZE normal{};
     for (const PositionCase& c : cases) {
         SCOPED_TRACE(c.name);
         Start("[Main]\r\nLeft=" + std::to_string(c.left) + "\r\nTop=" + std::to_string(c.top) + "\r\n");
         RECT r;
         GetWindowRect(main->Handle(), &r);
+        // The first row's window, on screen as made, has the size every other one must have.
+        if (&c == cases) normal = {r.right - r.left, r.bottom - r.top};
+        EXPECT_EQ(r.right - r.left, normal.cx);
+        EXPECT_EQ(r.bottom - r.top, normal.cy);
+        EXPECT_GT(normal.cx, 100);
         if (c.kept) {
             EXPECT_EQ(r.left, c.left);
             EXPECT_EQ(r.top, c.top);

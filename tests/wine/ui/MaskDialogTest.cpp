@@ -89,6 +89,63 @@ TEST_F(MaskDialog, CharactersTheCodePageCannotHoldAreRefused) {
     EXPECT_EQ(answerer.Seen().size(), refused.size());
 }
 
+// Puts `text` on the clipboard, as another program's copy would.
+void SetClipboardText(HWND owner, const std::string& text) {
+    const std::wstring wide = wt::W(text);
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    ASSERT_NE(memory, nullptr);
+    memcpy(GlobalLock(memory), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    ASSERT_TRUE(set);
+}
+
+// A paste brings a whole text at once, past the check of each typed key: it is judged by the
+// same rule, and a refused one leaves the slot and 変更 as they were.
+TEST_F(MaskDialog, APasteIsJudgedAsTypedKeysAre) {
+    ASSERT_EQ(GetACP(), 932u);
+    struct Case {
+        const char* what;
+        const char* pasted;
+        const char* after;  // the slot's text, and what 変更 stores
+    };
+    const Case cases[] = {
+        {"a character the code page would keep as a look-alike", "é", "ab"},
+        {"a character the code page cannot hold beside one it can", "ｘ€", "ab"},
+        {"a forbidden character", "a/b", "ab"},
+        {"characters the code page holds", "表ｘ", "ab表ｘ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool refused = std::string(c.after) == "ab";
+        Open("[Option]\r\nMaskName2=ab\r\n");
+        ASSERT_NO_FATAL_FAILURE(SetClipboardText(mask->Handle(), c.pasted));
+        wt::DialogAnswerer answerer(0, IDOK);
+        ASSERT_TRUE(wt::PressKeys(mask->Handle(), "End ctrl+v"));
+        for (int i = 0; i < 500 && answerer.Seen().empty() && mask->LabeledEdit2.Text() == "ab"; ++i) {
+            TheApp().ProcessMessages();
+            Sleep(10);
+        }
+        // Let a box that came see its answer, and the text put back settle.
+        for (int i = 0; i < 20; ++i) {
+            TheApp().ProcessMessages();
+            Sleep(10);
+        }
+        EXPECT_EQ(mask->LabeledEdit2.Text(), c.after);
+        if (refused) {
+            ASSERT_NO_FATAL_FAILURE(wt::ExpectCharacterRefusals(answerer.Seen(), 1));
+        } else {
+            EXPECT_TRUE(answerer.Seen().empty());
+        }
+        EXPECT_EQ(mask->Button1.Enabled(), !refused);
+        Press(refused ? mask->Button2 : mask->Button1);
+        EXPECT_EQ(main->MaskName2, c.after);
+    }
+}
+
 TEST_F(MaskDialog, StoreKeepsSlotsWhoseEditIsEmptyAndLeavesTheAppliedExtension) {
     Open("[Option]\r\nMaskType=2\r\nMaskName2=Zip\r\nMaskName3=Tar\r\n");
     mask->LabeledEdit2.SetText("Rar");

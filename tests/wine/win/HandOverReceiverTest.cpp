@@ -97,6 +97,27 @@ TEST_F(Receiver, TakesNothingItsStartHasGivenUpOrThatIsNotItsOwn) {
     EXPECT_TRUE(StillThere(claim)) << "claimed by a message that was not taken";
 }
 
+// A sender whose parts pass what any command line could carry, and which never sends the last:
+// its parts are kept up to the claim's budget, then it is told that asking again is no use.
+TEST_F(Receiver, RefusesAClaimWhosePartsPassItsBudget) {
+    const UniqueHandle claim = MakeClaim(claimName);
+    const std::size_t perPart = (kHandOverMaxBytes - 200) / 4;
+    std::vector<LRESULT> answers;
+    for (unsigned n = 1; n < kHandOverMaxParts; ++n) {
+        const HandOverReceiver::Received got =
+            Receive({"Tailswap.exe", claimName, n, kHandOverMaxParts, std::vector<std::string>(perPart, "a")});
+        EXPECT_FALSE(got.taken) << "part " << n;
+        answers.push_back(got.answer);
+        if (got.answer != static_cast<LRESULT>(kHandOverPartKept)) break;
+    }
+    ASSERT_GE(answers.size(), 2u);
+    EXPECT_EQ(answers.back(), static_cast<LRESULT>(kHandOverDeclined)) << "after " << answers.size() - 1 << " parts kept";
+    const unsigned next = static_cast<unsigned>(answers.size()) + 1;
+    EXPECT_EQ(Receive({"Tailswap.exe", claimName, next, kHandOverMaxParts, {"a"}}).answer, 0)
+        << "a part after the refusal is of no claim kept";
+    EXPECT_TRUE(StillThere(claim));
+}
+
 TEST_F(Receiver, IsFoundByLaterStartsWhileOpen) {
     const auto found = [&] {
         const std::vector<HWND> windows = HandOverReceivers();
