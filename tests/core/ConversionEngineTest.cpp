@@ -115,10 +115,12 @@ TEST_F(Engine, TellsWhatABatchConvertedOnceItsSourcesWereOfferedToTheRecycleBin)
 TEST_F(Engine, TellsEachStepOfAFileBeforeTheNext) {
     files.failingTargets = {FakeFileSystem::Key("C:\\d\\b.Bak")};
     files.AddFile("C:\\d\\e.txt", "e");
+    files.beforeCopy = [&](const std::string& source) { host.steps.push_back("copy " + source); };
     engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc", "C:\\d\\e.txt"});
-    EXPECT_EQ(host.steps, (Paths{"copying C:\\d\\a.txt > C:\\d\\a.Bak", "copied C:\\d\\a.txt 10 7",
-                                 "copying C:\\d\\b.doc > C:\\d\\b.Bak", "copying C:\\d\\e.txt > C:\\d\\e.Bak",
-                                 "copied C:\\d\\e.txt 1 7", "offered", "ended"}));
+    EXPECT_EQ(host.steps, (Paths{"copying C:\\d\\a.txt > C:\\d\\a.Bak", "copy C:\\d\\a.txt", "copied C:\\d\\a.txt 10 7",
+                                 "copying C:\\d\\b.doc > C:\\d\\b.Bak", "copy C:\\d\\b.doc",
+                                 "copying C:\\d\\e.txt > C:\\d\\e.Bak", "copy C:\\d\\e.txt", "copied C:\\d\\e.txt 1 7",
+                                 "offered", "ended"}));
     ASSERT_EQ(host.batches.size(), 1u);
     for (const ConvertedFile& file : host.batches[0].files) EXPECT_TRUE(file.sourceRecycled) << file.source;
 
