@@ -179,4 +179,27 @@ TEST(WinUndoFiles, ReadsDeletionTimesInTheZoneOfTheBatchAndRecyclesACopyWithoutA
     EXPECT_EQ(ReadBytes(dir + "\\a.txt"), "alpha");
 }
 
+// With a file where the trash folder would be, the shell's Recycle Bin folder waits for good under
+// Wine (x64): the undo asks each volume's bin first, and lists nothing.
+TEST(WinUndoFiles, WhereTheRecycleBinIsNoFolderNothingIsListed) {
+    ComInit com;
+    ASSERT_TRUE(com.Ok());
+    const std::string dir = wt::NewTestFolder();
+    const std::string trash = wt::SandboxDir() + "\\home\\.local\\share\\Trash";
+    ASSERT_TRUE(MoveFileW(W(trash).c_str(), W(trash + ".aside").c_str()));
+    struct PutBack {
+        std::string trash;
+        ~PutBack() {
+            DeleteFileW(W(trash).c_str());
+            MoveFileW(W(trash + ".aside").c_str(), W(trash).c_str());
+        }
+    } putBack{trash};
+    WriteBytes(trash, "a file where the trash folder would be");
+    WriteBytes(dir + "\\a.Bak", "alpha");
+    WinUndoFiles files(nullptr);
+    EXPECT_FALSE(files.OpenBin({dir}, WinUndoFiles::LocalOffsetMinutes()));
+    EXPECT_FALSE(files.Recycle(dir + "\\a.Bak"));
+    EXPECT_EQ(ReadBytes(dir + "\\a.Bak"), "alpha");
+}
+
 }  // namespace
