@@ -59,9 +59,10 @@ private:
         return found;
     }
 
-    // A volume that tells no creation time (0) leaves the question open.
+    // A volume that tells no creation time (0), or tells the last write's as one (Wine where the
+    // file system keeps no birth time), leaves the question open.
     bool MadeByBatch(const PathState& copy) const {
-        return copy.created == 0 || (copy.created >= from_ && copy.created <= to_);
+        return copy.created == 0 || copy.created == copy.written || (copy.created >= from_ && copy.created <= to_);
     }
 
     // Each returns true once the file is done with, changed or not, and false where it was

@@ -41,7 +41,15 @@ int WinUndoFiles::LocalOffsetMinutes() {
 
 PathState WinUndoFiles::Look(const std::string& path) {
     PathState state = LookPath(path);
-    if (state.kind == PathState::kTaken && !state.notAFile) state.identity = files_.Inspect(path).identity;
+    if (state.kind != PathState::kTaken || state.notAFile) return state;
+    const FileFacts facts = files_.Inspect(path);
+    state.identity = facts.identity;
+    // Under Wine a Unix symbolic link shows no reparse point: the name then reaches a file in
+    // another place than its own folder holds, which only the path the system resolves it to tells.
+    const FileFacts name = files_.NameFacts(path);
+    if (!facts.finalPathKey.empty() && !name.finalPathKey.empty() && facts.finalPathKey != name.finalPathKey) {
+        state.notAFile = true;
+    }
     return state;
 }
 

@@ -222,6 +222,8 @@ TEST(UndoBatch, TakesBackWhatIsStillTheBatchsAndLeavesTheRestAsItWas) {
          {"C:\\d\\a.txt: not made by batch"}, {"C:\\d\\a.txt"}, kOnlyBUndone},
         {"a copy made before the batch began", [](Batch& b) { b.fs.files["C:\\d\\a.Bak"].created = 50 * S; }, 1,
          {"C:\\d\\a.txt: not made by batch"}, {"C:\\d\\a.txt"}, kOnlyBUndone},
+        {"a volume that tells the last write as the creation: the question stays open",
+         [](Batch& b) { b.fs.files["C:\\d\\a.Bak"].created = 7; }, 2, {}, {}, kBothUndone},
         {"copies made within the batch's time", [](Batch& b) {
              b.fs.files["C:\\d\\a.Bak"].created = 100 * S;
              b.fs.files["C:\\d\\b.Bak"].created = 103 * S;

@@ -293,7 +293,9 @@ TEST_F(Undo, AnEditedJournalChangesNothing) {
              const std::size_t at = text.find("program\t") + 8;
              return text.substr(0, at) + dir + "\\Other.exe" + text.substr(text.find('\n', at));
          }, 0, nullptr},
-        {"a batch's time an hour before the copy was made",
+        // Under Wine the copy's creation time is its last write's (no birth time kept), so what
+        // tells here is the source, deleted outside the batch's time.
+        {"a batch's time an hour before it ran",
          [](const std::string& text) {
              const std::size_t at = text.find("\nbatch\t") + 7;
              const std::size_t end = text.find('\t', at);
@@ -302,7 +304,7 @@ TEST_F(Undo, AnEditedJournalChangesNothing) {
              const std::size_t ended = edited.find("ended\t") + 6;
              return edited.substr(0, ended) + std::to_string(began) + "\n";
          },
-         2, "コピーの名前のファイルはその変換で作られたものではありません"},
+         2, "元のファイルがごみ箱にありません"},
         {"the copy's path changed to another file",
          [](const std::string& text) {
              std::string edited = text;

@@ -307,16 +307,8 @@ TEST_F(RecycleBinTest, AFileTheBinRefusesIsNotDeletedForGoodWithoutAQuestion) {
 TEST_F(RecycleBinTest, WhereThereIsNoBinAFileIsLeftWithoutAQuestion) {
     // Wine makes a missing trash folder when a process first needs it: only one it cannot make
     // leaves it without a bin. This test's process has not needed it yet (each test runs alone).
-    const std::string trash = wt::SandboxDir() + kTrash;
-    ASSERT_TRUE(MoveFileW(W(trash).c_str(), W(trash + ".aside").c_str()));
-    struct PutBack {
-        std::string trash;
-        ~PutBack() {
-            DeleteFileW(W(trash).c_str());
-            MoveFileW(W(trash + ".aside").c_str(), W(trash).c_str());
-        }
-    } putBack{trash};
-    WriteBytes(trash, "a file where the trash folder would be");
+    const wt::TrashReplacedByAFile noBin;
+    ASSERT_TRUE(noBin.Ok());
     const std::string path = dir + "\\kept.txt";
     WriteBytes(path, "kept");
     wt::DialogAnswerer answerer(0, IDNO);

@@ -185,16 +185,8 @@ TEST(WinUndoFiles, WhereTheRecycleBinIsNoFolderNothingIsListed) {
     ComInit com;
     ASSERT_TRUE(com.Ok());
     const std::string dir = wt::NewTestFolder();
-    const std::string trash = wt::SandboxDir() + "\\home\\.local\\share\\Trash";
-    ASSERT_TRUE(MoveFileW(W(trash).c_str(), W(trash + ".aside").c_str()));
-    struct PutBack {
-        std::string trash;
-        ~PutBack() {
-            DeleteFileW(W(trash).c_str());
-            MoveFileW(W(trash + ".aside").c_str(), W(trash).c_str());
-        }
-    } putBack{trash};
-    WriteBytes(trash, "a file where the trash folder would be");
+    const wt::TrashReplacedByAFile noBin;
+    ASSERT_TRUE(noBin.Ok());
     WriteBytes(dir + "\\a.Bak", "alpha");
     WinUndoFiles files(nullptr);
     EXPECT_FALSE(files.OpenBin({dir}, WinUndoFiles::LocalOffsetMinutes()));
