@@ -177,6 +177,18 @@ void EmptyTrash() {
     }
 }
 
+TrashReplacedByAFile::TrashReplacedByAFile() : trash_(SandboxDir() + "\\home\\.local\\share\\Trash") {
+    if (!MoveFileW(W(trash_).c_str(), W(trash_ + ".aside").c_str())) return;
+    WriteBytes(trash_, "a file where the trash folder would be");
+    ok_ = true;
+}
+
+TrashReplacedByAFile::~TrashReplacedByAFile() {
+    if (!ok_) return;
+    DeleteFileW(W(trash_).c_str());
+    MoveFileW(W(trash_ + ".aside").c_str(), W(trash_).c_str());
+}
+
 std::string IniValue(const std::string& file, const std::string& section, const std::string& key) {
     wchar_t value[4096];
     GetPrivateProfileStringW(W(section).c_str(), W(key).c_str(), L"<missing>", value, 4096, W(file).c_str());

@@ -58,6 +58,21 @@ std::set<std::string> NamesIn(const std::string& dir, const std::string& pattern
 // File names in the sandbox's trash, sorted.
 std::vector<std::string> TrashedNames();
 void EmptyTrash();
+// For its life, a file stands where the sandbox's trash folder is (the folder set aside): the
+// Recycle Bin is then no folder. Wine makes a missing trash folder when a process first needs
+// it, so this is made before the test's process asks the bin anything.
+class TrashReplacedByAFile {
+public:
+    TrashReplacedByAFile();
+    ~TrashReplacedByAFile();
+    TrashReplacedByAFile(const TrashReplacedByAFile&) = delete;
+    TrashReplacedByAFile& operator=(const TrashReplacedByAFile&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    std::string trash_;
+    bool ok_ = false;
+};
 // Every file in the trash as "Windows path it was deleted from=bytes", sorted.
 std::vector<std::string> TrashContents();
 // Removes the trash's items deleted from `path` (Windows path), as a user emptying them would.

@@ -34,12 +34,14 @@ protected:
     bool Greyed() {
         return (GetMenuState(main->N1.Submenu()->Handle(), main->Undo_last.Id(), MF_BYCOMMAND) & MF_GRAYED) != 0;
     }
-    // A journal of one file that no longer exists: it reads, and its undo refuses.
-    static std::string Journal() {
+    // A journal of this program's of one file that no longer exists: it reads, and its undo
+    // refuses.
+    static std::string Journal(const std::string& program = TheApp().ExeName()) {
         UndoJournal journal;
+        journal.program = program;
         journal.batchBegan = 10;
         journal.batchEnded = 20;
-        journal.files.push_back({"C:\\gone\\a.txt", "C:\\gone\\a.Bak", "", 5, 7, true, false});
+        journal.files.push_back({"C:\\gone\\a.txt", "C:\\gone\\a.Bak", "", 5, 7, SourceFate::kRecycled, false});
         return WriteJournal(journal);
     }
 };
@@ -52,7 +54,8 @@ TEST_F(UndoItem, IsGreyedUnlessAJournalThatReadsIsThere) {
     } cases[] = {
         {"no journal", "", true},
         {"garbage", "garbage\r\n", true},
-        {"a journal cut short", Journal().substr(0, Journal().size() - 1), true},
+        {"a journal cut short before its first copy was told", Journal().substr(0, Journal().find("copied")), true},
+        {"another program's journal", Journal("C:\\elsewhere\\Tailswap.exe"), true},
         {"a journal that reads", Journal(), false},
     };
     for (const auto& c : cases) {
@@ -159,7 +162,7 @@ TEST_F(UndoItem, IsGreyedWhileARunAsksAndStandsForTheRunOnceItIsDone) {
     ASSERT_EQ(kept->files.size(), 1u);
     EXPECT_EQ(kept->files[0].source, dir + "\\a.txt");
     EXPECT_EQ(kept->files[0].copy, dir + "\\a.Bak");
-    EXPECT_TRUE(kept->files[0].sourceRecycled);
+    EXPECT_EQ(kept->files[0].fate, SourceFate::kRecycled);
     EXPECT_EQ(kept->files[0].copySize, 5u);
     EXPECT_LE(kept->batchBegan, kept->batchEnded);
 }
@@ -258,6 +261,67 @@ TEST_F(UndoItem, IsGreyedWhileAHandOverWaitsAndStandsForItOnceItIsConverted) {
     ASSERT_TRUE(kept);
     ASSERT_EQ(kept->files.size(), 1u);
     EXPECT_EQ(kept->files[0].source, dir + "\\c.txt");
+}
+
+// A drop while the undo asks its question waits: it is converted once the undo is done, and its
+// batch is the one the next undo takes back.
+TEST_F(UndoItem, ADropWhileTheUndoAsksIsConvertedAfterIt) {
+    const std::string dir = wt::NewTestFolder();
+    wt::EmptyTrash();
+    wt::WriteBytes(dir + "\\d.txt", "dropped");
+    Start("", Journal());
+    int boxes = 0;
+    bool convertedDuringUndo = true;
+    std::vector<wt::SeenDialog> seen;
+    {
+        wt::DialogAnswerer answerer(0, IDYES, [&] {
+            ++boxes;
+            if (boxes == 1) {
+                PostMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\d.txt"})), 0);
+            } else if (boxes == 2) {
+                convertedDuringUndo = wt::Exists(dir + "\\d.Bak");
+            }
+        });
+        Click(main->Undo_last);
+        for (int waited = 0; !wt::Exists(dir + "\\d.Bak") && waited < 10000; waited += 50) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            TheApp().ProcessMessages();
+        }
+        seen = answerer.Seen();
+    }
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_NE(seen[1].text.find("C:\\gone\\a.txt"), std::string::npos) << "the undo's box: " << seen[1].text;
+    EXPECT_FALSE(convertedDuringUndo) << "the drop was converted under the undo";
+    EXPECT_EQ(wt::ReadBytes(dir + "\\d.Bak"), "dropped");
+    const std::optional<UndoJournal> kept = ReadJournal(wt::ReadBytes(journalPath));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->files.size(), 1u);
+    EXPECT_EQ(kept->files[0].source, dir + "\\d.txt");
+    EXPECT_FALSE(Greyed());
+}
+
+// While it works, the undo shows as a batch does: the file it is taking back in the progress line
+// and the busy picture; both go once it is done, and the window takes input again.
+TEST_F(UndoItem, ShowsTheFileItTakesBackAndTheBusyPictureUntilItIsDone) {
+    Start("", Journal());
+    std::string progress;
+    bool busy = false, enabled = true;
+    {
+        wt::DialogAnswerer answerer(0, IDYES, [&] {
+            if (answerer.Seen().size() < 1) return;
+            progress = wt::WindowTextOf(main->Label6.Handle());
+            busy = main->Animate1.Visible() && main->Animate1.Playing();
+            enabled = IsWindowEnabled(main->Handle()) != 0;
+        });
+        Click(main->Undo_last);
+        ASSERT_EQ(answerer.Seen().size(), 2u) << "the question and the box of the file left";
+    }
+    EXPECT_EQ(progress, "C:\\gone\\a.txt") << "the progress line while the undo's box was up";
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(wt::WindowTextOf(main->Label6.Handle()), "");
+    EXPECT_FALSE(main->Animate1.Visible());
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
 }
 
 }  // namespace
