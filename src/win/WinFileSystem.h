@@ -32,6 +32,11 @@ public:
     // The shell reports a refusal or a failure itself; the paths left are found by looking.
     std::vector<std::string> Recycle(const std::vector<std::string>& paths) override;
 
+protected:
+    // Whether the Recycle Bin answers for the volume whose root is `root`; a test counts the
+    // questions through it.
+    virtual bool RecycleBinAnswers(const std::wstring& root);
+
 private:
     // The copy's three steps: a temporary copy in the target's folder; put on the target's name
     // where that is free (nullopt: it is not, or not to be told so); a target judged as it stands
