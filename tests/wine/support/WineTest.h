@@ -38,6 +38,10 @@ bool UnixShell(const std::string& command);
 bool PressKeys(HWND window, const std::string& keys);
 // The program under test (TAILSWAP_EXE).
 std::string ProgramPath();
+// Whether `done` holds within `ms`, asked every 50 ms.
+bool Within(DWORD ms, const std::function<bool()>& done);
+// Ctrl+Z through the system's input queue, to the window in the foreground.
+void PressCtrlZ();
 
 // A new empty folder inside the sandbox, named after the running test.
 std::string NewTestFolder();
