@@ -33,13 +33,17 @@
 # (with its window manager) and in a second sandbox without one, taking turns three times;
 # printed: each hide in ms, whether the window stayed where it was put, the medians.
 #
-# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --start [TURNS] | --hide]
+# Undo (--undo only): bench/undo.sh, the undo against a bare undo at each size, mode and bin.
+#
+# Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --start [TURNS] | --hide | --undo]
 #   --quick: 10 and 100 files, a 64 MiB file, 3 turns of 100 files per file
 #   --copy: only the 512 MiB copy; --per-file: only the turns against BareRun (3 by default)
 #   --start: only the start-up turns against BareWindow (7 by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# The undo against a bare undo: a script of its own (bench/undo.sh tells what it measures).
+[ "${1:-}" = "--undo" ] && exec bash bench/undo.sh
 bash scripts/build.sh >/dev/null
 quick=0; [ "${1:-}" = "--quick" ] && quick=1
 copy_only=0; [ "${1:-}" = "--copy" ] && copy_only=1
