@@ -42,15 +42,8 @@
 #define IDS_MENU_UNDO 229
 #define IDS_UNDO_CONFIRM 230 /* %1 files to take back */
 #define IDS_UNDO_SUMMARY 231 /* %1 files of the batch, %2 of them taken back */
-/* Why a file was not, or not wholly, taken back, in the order of the undo's reasons. */
-#define IDS_UNDO_COPY_CHANGED 232
-#define IDS_UNDO_SOURCE_NOT_IN_BIN 233
-#define IDS_UNDO_NAME_TAKEN 234
-#define IDS_UNDO_UNREACHABLE 235
-#define IDS_UNDO_RESTORE_FAILED 236
-#define IDS_UNDO_COPY_NOT_RECYCLED 237
-#define IDS_UNDO_OLDER_NOT_RESTORED 238
-#define IDS_LAST_TEXT 238
+#define IDS_UNDO_CUT_SHORT 232
+#define IDS_LAST_TEXT 232
 
 /* Why a file was left, in the order of the engine's reasons: a range of their own, so that a new
    reason takes the next number here and the texts above keep theirs. */
@@ -71,3 +64,22 @@
 #define IDS_SKIP_OLDER_TARGET_KEPT 313
 #define IDS_SKIP_EARLIER_COPY 314
 #define IDS_LAST_REASON 314
+
+/* Why a file was not, or not wholly, taken back, in the order of the undo's reasons: a range of
+   their own, as the engine's. */
+#define IDS_FIRST_UNDO_REASON 400
+#define IDS_UNDO_COPY_CHANGED 400
+#define IDS_UNDO_SOURCE_NOT_IN_BIN 401
+#define IDS_UNDO_NAME_TAKEN 402
+#define IDS_UNDO_UNREACHABLE 403
+#define IDS_UNDO_RESTORE_FAILED 404
+#define IDS_UNDO_COPY_NOT_RECYCLED 405
+#define IDS_UNDO_OLDER_NOT_RESTORED 406
+#define IDS_UNDO_FOLDER_MISSING 407
+#define IDS_UNDO_NOT_A_COPY 408
+#define IDS_UNDO_NOT_MADE_BY_BATCH 409
+#define IDS_UNDO_COPY_STAYS 410
+#define IDS_UNDO_BIN_UNREACHABLE 411
+#define IDS_UNDO_VOLUME_FULL 412
+#define IDS_UNDO_UNFINISHED 413
+#define IDS_LAST_UNDO_REASON 413

@@ -12,7 +12,8 @@
 
 namespace L = MainFormLayout;
 
-TMain::TMain(SettingsLocation settings) : engine_(*this, *this, files_), settings_(std::move(settings)) {}
+TMain::TMain(SettingsLocation settings)
+    : engine_(*this, *this, files_), settings_(std::move(settings)), journal_(JournalPaths(), TheApp().ExeName()) {}
 
 void TMain::Create() {
     CreateMenu();
@@ -100,7 +101,7 @@ void TMain::FormCreate() {
     RefreshSlotItems();
     Move_chg.SetChecked(CopyType == kReplace);
     Copy_chg.SetChecked(CopyType == kCopy);
-    undoable_ = ReadUndoJournal().has_value();
+    undoable_ = journal_.Read().has_value();
     RefreshUndoItem();
     if (engine_.TakeCommandLine(TheApp().Arguments())) Timer1.SetEnabled(true);
 }

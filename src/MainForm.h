@@ -16,12 +16,13 @@
 #include "PaintedText.h"
 #include "SettingsLocation.h"
 #include "Timer.h"
-#include "UndoPlan.h"
+#include "UndoBatch.h"
+#include "UndoJournalFile.h"
 #include "WinFileSystem.h"
 
 // The main window. It owns the conversion state for the life of the program and is the
 // window side of every run: progress line, busy animation, waits and the shell's dialogs.
-class TMain : public Form, public ConversionState, private RunHost {
+class TMain : public Form, public ConversionState, private RunHost, private UndoSteps {
 public:
     static constexpr int kDesktopFolder = 1;
     static constexpr int kSendToFolder = 2;
@@ -99,6 +100,10 @@ public:
     void RequestClose() override;
     void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) override;
     void BatchConverted(const BatchRecord& batch) override;
+    void CopyBegins(const std::string& source, const std::string& copy) override;
+    void CopyMade(const ConvertedFile& file) override;
+    void SourcesOffered() override;
+    void BatchEnded() override;
 
 protected:
     void FormShow() override;
@@ -116,16 +121,22 @@ private:
     // and nothing else is in progress.
     bool UndoAllowed() const;
     void RefreshUndoItem();
-    std::optional<UndoJournal> ReadUndoJournal() const;
-    // Replaces the journal; one without files, or one that cannot be written, leaves none.
-    void KeepUndoJournal(const UndoJournal& journal);
     UndoOutcome UndoLast(const UndoJournal& journal);
-    void ReportUndo(const UndoOutcome& outcome, std::size_t files);
+    void ReportUndo(const UndoOutcome& outcome, const UndoJournal& journal);
+    // Where the undo is: the file it is taking back, `index` of `total` counted from 0.
+    void ShowUndoProgress(const std::string& file, std::size_t index, std::size_t total);
+    void Taking(const JournalFile& file, std::size_t index, std::size_t total) override;
+    void Taken(const JournalFile& file) override;
+    // A drop while the undo runs or asks is converted once it has ended.
+    void FormDropFilesDuringUndo(const std::vector<std::string>& paths);
+    void RunDropsAfterUndo();
 
     WinFileSystem files_;
     ConversionEngine engine_;
     std::string webAddress_, mailAddress_;
     const SettingsLocation settings_;
+    // The last batch, kept for its undo.
+    UndoJournalFile journal_;
     HandOverReceiver handOvers_;
     // Runs handed-over paths once the start that sent them has its answer and no dialog is up.
     Timer handOverTimer_;
@@ -138,6 +149,8 @@ private:
     bool undoable_ = false;
     // From the undo's question until its box: a hand-over's batch waits for it.
     bool undoing_ = false;
-    // When the batch in progress began, as the Recycle Bin keeps deletion times.
+    std::vector<std::vector<std::string>> dropsDuringUndo_;
+    // When the batch in progress began, as the Recycle Bin keeps deletion times, and in which zone.
     std::uint64_t batchBegan_ = 0;
+    int batchOffset_ = 0;
 };

@@ -18,6 +18,8 @@ static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kEarlierCopy) == I
 }  // namespace
 
 void TMain::Timer1Timer() {
+    // The command line's batch comes once an undo asked for before it has ended.
+    if (undoing_) return;
     Timer1.SetEnabled(false);
     engine_.RunCommandLine();
     RefreshUndoItem();
@@ -25,6 +27,7 @@ void TMain::Timer1Timer() {
 }
 
 void TMain::FormDropFiles(const std::vector<std::string>& paths) {
+    if (undoing_) return FormDropFilesDuringUndo(paths);
     engine_.RunDrop(paths);
     RefreshUndoItem();
     CloseIfAskedDuringRun();
@@ -66,8 +69,12 @@ void TMain::ShowProgress(const std::string& text) {
 
 void TMain::ShowBusy(bool busy) {
     CompleteStart();
-    if (busy) {
+    if (busy && !undoing_) {
         batchBegan_ = WinUndoFiles::Now();
+        batchOffset_ = WinUndoFiles::LocalOffsetMinutes();
+        journal_.BatchBegins(batchBegan_, batchOffset_);
+    }
+    if (busy) {
         Undo_last.SetEnabled(false);
         Animate1.SetVisible(true);
         Animate1.Play();

@@ -21,6 +21,7 @@ std::vector<std::string> TMain::OwnFiles() const {
         files.push_back(settings);
         files.push_back(JournalBeside(settings));
     }
+    for (std::string& journal : journal_.Names()) files.push_back(std::move(journal));
     return files;
 }
 

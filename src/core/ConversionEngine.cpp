@@ -168,9 +168,7 @@ ConversionEngine::Batch::Batch(const ConversionState& state, const EarlierCopies
       replaces(state.CopyType == ConversionState::kReplace),
       extStaysInFolder(StaysInFolder(ext)),
       earlier(earlier),
-      earlierUnknown(earlierUnknown) {
-    record.replaces = replaces;
-}
+      earlierUnknown(earlierUnknown) {}
 
 void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     Batch batch(state_, earlierCopies_, earlierUnknown_);
@@ -183,7 +181,10 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     // A later copy of the same source may replace its copy again: its keys name the newest.
     for (const auto& [key, sourceId] : batch.written) earlierCopies_[key] = sourceId;
     earlierUnknown_ = earlierUnknown_ || batch.writtenUnknown;
-    if (!batch.record.files.empty()) host_.BatchConverted(batch.record);
+    BatchRecord record{batch.replaces, {}};
+    for (Batch::Converted& done : batch.done) record.files.push_back(std::move(done.file));
+    if (!record.files.empty()) host_.BatchConverted(record);
+    host_.BatchEnded();
     host_.Wait(pacing_.afterRun);
     host_.ShowProgress(std::string());
     host_.ShowBusy(false);
@@ -283,6 +284,7 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     // The target is judged once more as the copy finds it, right before the copy takes its place:
     // it may have changed while the copy was made.
     const auto mayPlace = [&](const FileFacts& facts) { return !Refusal(batch, sourceKeys, false, facts); };
+    host_.CopyBegins(path, target);
     const FileSystem::CopyResult result = files_.CopyReplacing(path, target, mayPlace);
     // Whatever else went wrong, the user must learn of a file the program left in the folder.
     if (!result.temporaryLeft.empty()) {
@@ -306,10 +308,10 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
     for (std::string& key : SamenessKeys(result.judged)) batch.written[std::move(key)] = sourceId;
     for (std::string& key : SamenessKeys(result.made)) batch.written[std::move(key)] = sourceId;
     ++batch.converted;
-    batch.record.files.push_back({path, target, result.made.identity, result.olderTargetRecycled});
-    if (!batch.replaces) return;
-    state_.DeleteList.push_back(path);
-    batch.toldAt.push_back(batch.skipped.size());
+    ConvertedFile converted{path, target, result.made.identity, result.madeSize, result.madeWritten,
+                            result.olderTargetRecycled, false};
+    host_.CopyMade(converted);
+    batch.done.push_back({std::move(converted), batch.skipped.size()});
 }
 
 void ConversionEngine::ForgetCopiesGone(const std::vector<std::string>& copies) {
@@ -321,19 +323,27 @@ void ConversionEngine::ForgetCopiesGone(const std::vector<std::string>& copies) 
 }
 
 void ConversionEngine::DeleteFiles(Batch& batch) {
+    // In replace mode every converted file's source is queued.
+    for (const Batch::Converted& done : batch.done) state_.DeleteList.push_back(done.file.source);
     if (state_.DeleteList.empty()) return;
+    host_.SourcesOffered();
     // Where the user answered No, the sources stay beside their copies as chosen, untold.
     const std::vector<std::string> stayed = files_.Recycle(state_.DeleteList);
+    state_.DeleteList.clear();
     const std::set<std::string> left(stayed.begin(), stayed.end());
-    // From the last, so that each position still counts only the lines named before it. In
-    // replace mode each source queued is the converted file of the same place.
-    for (std::size_t n = state_.DeleteList.size(); n-- > 0;) {
-        if (!left.count(state_.DeleteList[n])) continue;
-        batch.skipped.insert(batch.skipped.begin() + static_cast<std::ptrdiff_t>(batch.toldAt[n]),
-                             {state_.DeleteList[n], SkipReason::kNotRecycled});
+    // None left is all gone or the user's No, which leaves every one: one look tells which.
+    const bool answeredNo = stayed.empty() && files_.Exists(batch.done.front().file.source);
+    // From the last, so that each position still counts only the lines named before it.
+    for (std::size_t n = batch.done.size(); n-- > 0;) {
+        Batch::Converted& done = batch.done[n];
+        if (!left.count(done.file.source)) {
+            done.file.sourceRecycled = !answeredNo;
+            continue;
+        }
+        batch.skipped.insert(batch.skipped.begin() + static_cast<std::ptrdiff_t>(done.toldAt),
+                             {done.file.source, SkipReason::kNotRecycled});
         // Not converted after all: there is nothing to take back.
         --batch.converted;
-        batch.record.files.erase(batch.record.files.begin() + static_cast<std::ptrdiff_t>(n));
+        batch.done.erase(batch.done.begin() + static_cast<std::ptrdiff_t>(n));
     }
-    state_.DeleteList.clear();
 }

@@ -51,6 +51,14 @@ public:
     // Once after a batch that converted at least one file, once its sources were offered to the
     // Recycle Bin and before any skips are reported. ShowBusy(true) opens every batch.
     virtual void BatchConverted(const BatchRecord& /*batch*/) {}
+    // Each step of a file as it comes, so that a record written ahead of the work can tell, at any
+    // point, what the batch has changed: before a copy is made (it may take its name from then
+    // on), once it has taken its name, before the shell is asked to recycle the batch's sources,
+    // and once at every batch's end, after BatchConverted where that comes.
+    virtual void CopyBegins(const std::string& /*source*/, const std::string& /*copy*/) {}
+    virtual void CopyMade(const ConvertedFile& /*file*/) {}
+    virtual void SourcesOffered() {}
+    virtual void BatchEnded() {}
 };
 
 struct Pacing {
@@ -145,11 +153,14 @@ private:
         bool earlierUnknown;
         int converted = 0;
         std::vector<SkippedFile> skipped;
-        // What the host keeps so that the batch can be taken back.
-        BatchRecord record;
-        // For each source queued for the Recycle Bin, where its line goes among `skipped` should
-        // the shell leave it: the box tells the files in the order they were named.
-        std::vector<std::size_t> toldAt;
+        // What the host keeps so that the batch can be taken back: each file converted, and where
+        // its line goes among `skipped` should the shell leave its source (the box tells the
+        // files in the order they were named).
+        struct Converted {
+            ConvertedFile file;
+            std::size_t toldAt;
+        };
+        std::vector<Converted> done;
     };
 
     void Submit(Job job);

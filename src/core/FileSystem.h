@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,8 +58,11 @@ public:
         // The facts the check last judged the target by (none where it was never asked): on
         // kRefused those it said no to, on kCopied those it let the copy replace.
         FileFacts judged;
-        // On kCopied, what Inspect would tell of the copy under the target's name.
+        // On kCopied, what Inspect would tell of the copy under the target's name, and its size
+        // and last-write time as it took that name.
         FileFacts made;
+        std::uint64_t madeSize = 0;
+        std::uint64_t madeWritten = 0;
         // Otherwise, where a file the copy made stays in the target's folder: its path. Its
         // temporary copy that could not be removed again, or (rarer) the second name under which
         // an older target stays where it could not have its own back.

@@ -1,5 +1,6 @@
 #include "UndoJournal.h"
 
+#include <map>
 #include <set>
 
 #include "FilePath.h"
@@ -7,10 +8,12 @@
 
 namespace {
 
-const char kHeader[] = "Tailswap undo 1";
+const char kHead[] = "Tailswap undo 2";
 // Far more than any batch a person starts; a larger file is not the program's.
-constexpr std::size_t kMaxFiles = 100000;
+constexpr std::size_t kMaxLines = 500000;
 constexpr std::size_t kMaxPath = 32767 * 3;
+// The zones of the world lie within 14 hours of UTC.
+constexpr int kMaxOffset = 14 * 60;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -36,6 +39,15 @@ std::optional<std::uint64_t> Number(const std::string& text) {
     return value;
 }
 
+std::string OffsetText(int minutes) { return minutes < 0 ? "-" + std::to_string(-minutes) : std::to_string(minutes); }
+
+std::optional<int> Offset(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const auto value = Number(negative ? text.substr(1) : text);
+    if (!value || *value > kMaxOffset || (negative && *value == 0)) return std::nullopt;
+    return negative ? -static_cast<int>(*value) : static_cast<int>(*value);
+}
+
 // As the file system gives it: hexadecimal digits and ":".
 bool IdentityText(const std::string& text) {
     if (text.empty() || text.size() > 80) return false;
@@ -59,83 +71,273 @@ bool FullPathText(const std::string& path) {
     return Utf8FromUtf16(Utf16FromUtf8(path)) == path;
 }
 
-std::optional<JournalFile> FileLine(const std::vector<std::string>& f) {
-    if (f.size() != 8 || f[0] != "file") return std::nullopt;
+// A source and its copy: full paths, the copy in its source's folder, never the source itself.
+bool PairText(const std::string& source, const std::string& copy) {
+    return FullPathText(source) && FullPathText(copy) && source != copy &&
+           ExtractFileDir(source) == ExtractFileDir(copy);
+}
+
+std::optional<JournalFile> CopiedFields(const std::vector<std::string>& f) {
+    if (f.size() != 7) return std::nullopt;
     JournalFile file;
-    if (f[1] != "recycled" && f[1] != "kept") return std::nullopt;
-    file.sourceRecycled = f[1] == "recycled";
-    if (f[2] != "older" && f[2] != "-") return std::nullopt;
-    file.olderTargetRecycled = f[2] == "older";
-    const auto size = Number(f[3]), written = Number(f[4]);
+    const auto size = Number(f[1]), written = Number(f[2]);
     if (!size || !written) return std::nullopt;
     file.copySize = *size;
     file.copyWritten = *written;
-    if (f[5] != "-" && !IdentityText(f[5])) return std::nullopt;
-    file.copyIdentity = f[5] == "-" ? std::string() : f[5];
-    file.source = f[6];
-    file.copy = f[7];
-    if (!FullPathText(file.source) || !FullPathText(file.copy) || file.source == file.copy) return std::nullopt;
-    // The copy is always made in its source's folder.
-    if (ExtractFileDir(file.source) != ExtractFileDir(file.copy)) return std::nullopt;
+    if (f[3] != "-" && !IdentityText(f[3])) return std::nullopt;
+    file.copyIdentity = f[3] == "-" ? std::string() : f[3];
+    if (f[4] != "older" && f[4] != "-") return std::nullopt;
+    file.olderTargetRecycled = f[4] == "older";
+    file.source = f[5];
+    file.copy = f[6];
+    if (!PairText(file.source, file.copy)) return std::nullopt;
     return file;
+}
+
+// One batch as its lines tell it, each line checked against the steps before it.
+class BatchReader {
+public:
+    // The batch's first line; false where it is not one.
+    bool Begin(const std::vector<std::string>& f) {
+        if (f.size() != 3 || f[0] != "batch") return false;
+        const auto began = Number(f[1]);
+        const auto offset = Offset(f[2]);
+        if (!began || !offset) return false;
+        journal_.batchBegan = *began;
+        journal_.localOffsetMinutes = *offset;
+        return true;
+    }
+
+    bool Step(const std::vector<std::string>& f) {
+        const std::string& kind = f[0];
+        if (kind == "copying") return Copying(f);
+        if (kind == "copied") return Copied(f);
+        if (kind == "recycling") return Recycling(f);
+        if (kind == "recycled") return Recycled(f);
+        if (kind == "ended") return Ended(f);
+        if (kind == "undoing" || kind == "undone") return Undo(f);
+        return false;
+    }
+
+    bool MadeCopies() const {
+        for (const Entry& entry : entries_) {
+            if (entry.copied) return true;
+        }
+        return false;
+    }
+
+    bool HasFiles() const {
+        for (const Entry& entry : entries_) {
+            if (entry.copied && !entry.undone) return true;
+        }
+        return false;
+    }
+
+    UndoJournal Finish(const std::string& program) {
+        journal_.program = program;
+        for (Entry& entry : entries_) {
+            if (entry.undone) continue;
+            if (!entry.copied) {
+                // A copy that failed, in a batch that ended, is a file the batch left.
+                if (!ended_) journal_.unfinished.push_back(entry.file.source);
+                continue;
+            }
+            if (entry.file.fate == SourceFate::kKept && recycling_ && !ended_) entry.file.fate = SourceFate::kMaybeGone;
+            journal_.files.push_back(std::move(entry.file));
+        }
+        return std::move(journal_);
+    }
+
+private:
+    struct Entry {
+        JournalFile file;
+        bool copied = false;
+        bool undone = false;
+    };
+
+    bool Building() const { return !undoing_ && !ended_ && !recycling_; }
+
+    // The entry of a source copied, where one is.
+    Entry* CopiedEntry(const std::string& source) {
+        const auto found = bySource_.find(source);
+        if (found == bySource_.end() || !entries_[found->second].copied) return nullptr;
+        return &entries_[found->second];
+    }
+
+    bool Copying(const std::vector<std::string>& f) {
+        if (f.size() != 3 || !Building() || !PairText(f[1], f[2])) return false;
+        // One file is taken back once: a path twice would have it restored or recycled twice.
+        if (!paths_.insert(f[1]).second || !paths_.insert(f[2]).second) return false;
+        bySource_[f[1]] = entries_.size();
+        Entry entry;
+        entry.file.source = f[1];
+        entry.file.copy = f[2];
+        entries_.push_back(std::move(entry));
+        return true;
+    }
+
+    bool Copied(const std::vector<std::string>& f) {
+        const std::optional<JournalFile> file = CopiedFields(f);
+        if (!file || !Building()) return false;
+        // Written ahead: the copy's beginning is on disk before it is made.
+        const auto found = bySource_.find(file->source);
+        if (found == bySource_.end()) return false;
+        Entry& entry = entries_[found->second];
+        if (entry.copied || entry.file.copy != file->copy) return false;
+        entry.file = *file;
+        entry.copied = true;
+        return true;
+    }
+
+    bool Recycling(const std::vector<std::string>& f) {
+        if (f.size() != 1 || !Building()) return false;
+        recycling_ = true;
+        return true;
+    }
+
+    bool Recycled(const std::vector<std::string>& f) {
+        Entry* entry = f.size() == 2 ? CopiedEntry(f[1]) : nullptr;
+        if (!entry || !recycling_ || ended_ || undoing_ || entry->file.fate != SourceFate::kKept) return false;
+        entry->file.fate = SourceFate::kRecycled;
+        return true;
+    }
+
+    bool Ended(const std::vector<std::string>& f) {
+        const auto ended = f.size() == 2 ? Number(f[1]) : std::nullopt;
+        if (!ended || *ended < journal_.batchBegan || *ended == 0 || ended_ || undoing_) return false;
+        journal_.batchEnded = *ended;
+        ended_ = true;
+        return true;
+    }
+
+    bool Undo(const std::vector<std::string>& f) {
+        Entry* entry = f.size() == 2 ? CopiedEntry(f[1]) : nullptr;
+        if (!entry || entry->undone) return false;
+        undoing_ = true;
+        if (f[0] == "undoing") {
+            entry->file.undoBegun = true;
+        } else {
+            entry->undone = true;
+        }
+        return true;
+    }
+
+    UndoJournal journal_;
+    std::vector<Entry> entries_;
+    std::map<std::string, std::size_t> bySource_;
+    std::set<std::string> paths_;
+    bool recycling_ = false;
+    bool ended_ = false;
+    bool undoing_ = false;
+};
+
+std::vector<std::string> Lines(const std::string& text, bool& cutShort) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    cutShort = false;
+    while (start < text.size() && lines.size() <= kMaxLines) {
+        const std::size_t end = text.find('\n', start);
+        // A last line without its line end was being written when the program was ended.
+        if (end == std::string::npos) {
+            cutShort = true;
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace
 
 bool JournalFile::operator==(const JournalFile& o) const {
     return source == o.source && copy == o.copy && copyIdentity == o.copyIdentity && copySize == o.copySize &&
-           copyWritten == o.copyWritten && sourceRecycled == o.sourceRecycled &&
-           olderTargetRecycled == o.olderTargetRecycled;
+           copyWritten == o.copyWritten && fate == o.fate && olderTargetRecycled == o.olderTargetRecycled &&
+           undoBegun == o.undoBegun;
 }
 
 bool UndoJournal::operator==(const UndoJournal& o) const {
-    return batchBegan == o.batchBegan && batchEnded == o.batchEnded && files == o.files;
+    return program == o.program && batchBegan == o.batchBegan && batchEnded == o.batchEnded &&
+           localOffsetMinutes == o.localOffsetMinutes && files == o.files && unfinished == o.unfinished;
 }
 
+std::string JournalHead(const std::string& program) { return std::string(kHead) + "\nprogram\t" + program + "\n"; }
+
+std::string BatchBeganLine(std::uint64_t began, int localOffsetMinutes) {
+    return "batch\t" + std::to_string(began) + "\t" + OffsetText(localOffsetMinutes) + "\n";
+}
+
+std::string CopyingLine(const std::string& source, const std::string& copy) {
+    return "copying\t" + source + "\t" + copy + "\n";
+}
+
+std::string CopiedLine(const ConvertedFile& file) {
+    return "copied\t" + std::to_string(file.copySize) + "\t" + std::to_string(file.copyWritten) + "\t" +
+           (file.copyIdentity.empty() ? "-" : file.copyIdentity) + "\t" + (file.olderTargetRecycled ? "older" : "-") +
+           "\t" + file.source + "\t" + file.copy + "\n";
+}
+
+std::string RecyclingLine() { return "recycling\n"; }
+std::string RecycledLine(const std::string& source) { return "recycled\t" + source + "\n"; }
+std::string BatchEndedLine(std::uint64_t ended) { return "ended\t" + std::to_string(ended) + "\n"; }
+std::string UndoingLine(const std::string& source) { return "undoing\t" + source + "\n"; }
+std::string UndoneLine(const std::string& source) { return "undone\t" + source + "\n"; }
+
 std::string WriteJournal(const UndoJournal& journal) {
-    std::string text = std::string(kHeader) + "\n";
-    text += "batch\t" + std::to_string(journal.batchBegan) + "\t" + std::to_string(journal.batchEnded) + "\n";
+    std::string text = JournalHead(journal.program) + BatchBeganLine(journal.batchBegan, journal.localOffsetMinutes);
+    // The files whose copy was being made are told once, by the undo that found them.
+    bool recycling = false, maybe = false;
     for (const JournalFile& file : journal.files) {
-        text += "file\t";
-        text += file.sourceRecycled ? "recycled\t" : "kept\t";
-        text += file.olderTargetRecycled ? "older\t" : "-\t";
-        text += std::to_string(file.copySize) + "\t" + std::to_string(file.copyWritten) + "\t";
-        text += (file.copyIdentity.empty() ? "-" : file.copyIdentity) + "\t";
-        text += file.source + "\t" + file.copy + "\n";
+        text += CopyingLine(file.source, file.copy);
+        text += CopiedLine({file.source, file.copy, file.copyIdentity, file.copySize, file.copyWritten,
+                            file.olderTargetRecycled, false});
+        recycling = recycling || file.fate != SourceFate::kKept;
+        maybe = maybe || file.fate == SourceFate::kMaybeGone;
     }
-    text += "end\t" + std::to_string(journal.files.size()) + "\n";
+    if (recycling) text += RecyclingLine();
+    for (const JournalFile& file : journal.files) {
+        if (file.fate == SourceFate::kRecycled) text += RecycledLine(file.source);
+    }
+    if (!maybe && journal.batchEnded != 0) text += BatchEndedLine(journal.batchEnded);
+    for (const JournalFile& file : journal.files) {
+        if (file.undoBegun) text += UndoingLine(file.source);
+    }
     return text;
 }
 
+std::string JournalProgram(const std::string& text) {
+    const std::string head = std::string(kHead) + "\nprogram\t";
+    if (text.compare(0, head.size(), head) != 0) return std::string();
+    const std::size_t end = text.find('\n', head.size());
+    if (end == std::string::npos) return std::string();
+    const std::string program = text.substr(head.size(), end - head.size());
+    return FullPathText(program) ? program : std::string();
+}
+
 std::optional<UndoJournal> ReadJournal(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        // A last line without its line end was cut short.
-        if (end == std::string::npos) return std::nullopt;
-        lines.push_back(text.substr(start, end - start));
-        if (lines.size() > kMaxFiles + 3) return std::nullopt;
-        start = end + 1;
+    const std::string program = JournalProgram(text);
+    if (program.empty()) return std::nullopt;
+    bool cutShort = false;
+    const std::vector<std::string> lines = Lines(text, cutShort);
+    if (lines.size() > kMaxLines) return std::nullopt;
+    std::optional<UndoJournal> last;
+    std::optional<BatchReader> batch;
+    // A batch that converted nothing leaves the one before as the last; one whose files are
+    // all taken back leaves nothing to undo.
+    const auto close = [&] {
+        if (batch && batch->MadeCopies()) last = batch->HasFiles() ? std::optional(batch->Finish(program)) : std::nullopt;
+        batch.reset();
+    };
+    for (std::size_t n = 2; n < lines.size(); ++n) {
+        const std::vector<std::string> f = Fields(lines[n]);
+        if (f[0] == "batch") {
+            close();
+            batch.emplace();
+            if (!batch->Begin(f)) return std::nullopt;
+        } else if (!batch || !batch->Step(f)) {
+            return std::nullopt;
+        }
     }
-    // The header, the batch, at least one file, the end.
-    if (lines.size() < 4 || lines[0] != kHeader) return std::nullopt;
-    UndoJournal journal;
-    const std::vector<std::string> batch = Fields(lines[1]);
-    if (batch.size() != 3 || batch[0] != "batch") return std::nullopt;
-    const auto began = Number(batch[1]), ended = Number(batch[2]);
-    if (!began || !ended || *began > *ended) return std::nullopt;
-    journal.batchBegan = *began;
-    journal.batchEnded = *ended;
-    // One file is taken back once: a path twice would have it restored or recycled twice.
-    std::set<std::string> paths;
-    for (std::size_t n = 2; n + 1 < lines.size(); ++n) {
-        std::optional<JournalFile> file = FileLine(Fields(lines[n]));
-        if (!file || !paths.insert(file->source).second || !paths.insert(file->copy).second) return std::nullopt;
-        journal.files.push_back(std::move(*file));
-    }
-    const std::vector<std::string> end = Fields(lines.back());
-    const auto count = end.size() == 2 && end[0] == "end" ? Number(end[1]) : std::nullopt;
-    if (!count || *count != journal.files.size()) return std::nullopt;
-    return journal;
+    close();
+    return last;
 }

@@ -4,11 +4,14 @@
 #include <shlwapi.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 
 #include "Com.h"
 #include "Handles.h"
+#include "LongPath.h"
+#include "PathLook.h"
 #include "WinText.h"
 
 namespace {
@@ -41,10 +44,6 @@ struct ClearVariant {
     ~ClearVariant() { VariantClear(&value); }
 };
 
-std::uint64_t Ticks(const FILETIME& time) {
-    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
 // Windows puts direction marks around the parts of a date column; neither parser wants them.
 std::wstring WithoutMarks(const wchar_t* text) {
     std::wstring clean;
@@ -56,12 +55,10 @@ std::wstring WithoutMarks(const wchar_t* text) {
     return clean;
 }
 
+// Spelled out as every call reads it, or as it stands where the system cannot.
 std::wstring FullPath(const std::wstring& path) {
-    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (length == 0) return path;
-    std::wstring result(length, L'\0');
-    result.resize(GetFullPathNameW(path.c_str(), length, result.data(), nullptr));
-    return result;
+    const std::wstring full = FullPathName(path);
+    return full.empty() ? path : full;
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
@@ -123,51 +120,14 @@ public:
     RecycledItem Read(PCUITEMID_CHILD child) const {
         RecycledItem item;
         item.originalPath = OriginalPath(child);
-        ReadDeletionTime(child, item);
-        ReadSize(child, item);
+        ReadTimeAndSize(child, item);
         item.description = Description(child, item);
         return item;
     }
 
-    IShellFolder2* Get() const { return folder_.Get(); }
-
-private:
-    // What tells an item from the others: everything the shell describes it by. Not its item
-    // ID: Wine's holds stray bytes of the listing it was made in, so the same item has other
-    // IDs in each listing.
-    std::string Description(PCUITEMID_CHILD child, const RecycledItem& item) const {
-        std::string text = item.originalPath + '\n' + std::to_string(item.deletedAt) + '\n' + std::to_string(item.size);
-        for (UINT index = 0; index < 64; ++index) {
-            SHELLDETAILS details{};
-            if (FAILED(folder_->GetDetailsOf(child, index, &details))) break;
-            CoTaskMem<wchar_t> column;
-            if (FAILED(StrRetToStrW(&details.str, child, column.Out()))) break;
-            text += '\n' + Utf8(column.Get());
-        }
-        return text;
-    }
-
-    // The text of the column the shell maps to `column`, as Explorer shows it.
-    std::optional<std::wstring> ColumnText(PCUITEMID_CHILD child, const SHCOLUMNID& column) const {
-        for (UINT index = 0; index < 64; ++index) {
-            SHCOLUMNID id{};
-            if (FAILED(folder_->MapColumnToSCID(index, &id))) return std::nullopt;
-            if (id.fmtid != column.fmtid || id.pid != column.pid) continue;
-            SHELLDETAILS details{};
-            if (FAILED(folder_->GetDetailsOf(child, index, &details))) return std::nullopt;
-            CoTaskMem<wchar_t> text;
-            if (FAILED(StrRetToStrW(&details.str, child, text.Out()))) return std::nullopt;
-            return WithoutMarks(text.Get());
-        }
-        return std::nullopt;
-    }
-
-    std::wstring DisplayName(PCUITEMID_CHILD child, SHGDNF flags) const {
-        STRRET name{};
-        if (FAILED(folder_->GetDisplayNameOf(child, flags, &name))) return std::wstring();
-        CoTaskMem<wchar_t> text;
-        if (FAILED(StrRetToStrW(&name, child, text.Out()))) return std::wstring();
-        return text.Get();
+    void ReadTimeAndSize(PCUITEMID_CHILD child, RecycledItem& item) const {
+        ReadDeletionTime(child, item);
+        ReadSize(child, item);
     }
 
     std::string OriginalPath(PCUITEMID_CHILD child) const {
@@ -193,6 +153,54 @@ private:
         return Utf8(folder + name);
     }
 
+    IShellFolder2* Get() const { return folder_.Get(); }
+
+private:
+    // What tells an item from the others: everything the shell describes it by. Not its item
+    // ID: Wine's holds stray bytes of the listing it was made in, so the same item has other
+    // IDs in each listing.
+    std::string Description(PCUITEMID_CHILD child, const RecycledItem& item) const {
+        std::string text = item.originalPath + '\n' + std::to_string(item.deletedAt) + '\n' + std::to_string(item.size);
+        for (UINT index = 0; index < 64; ++index) {
+            SHELLDETAILS details{};
+            if (FAILED(folder_->GetDetailsOf(child, index, &details))) break;
+            CoTaskMem<wchar_t> column;
+            if (FAILED(StrRetToStrW(&details.str, child, column.Out()))) break;
+            text += '\n' + Utf8(column.Get());
+        }
+        return text;
+    }
+
+    // The text of the column the shell maps to `column`, as Explorer shows it.
+    std::optional<std::wstring> ColumnText(PCUITEMID_CHILD child, const SHCOLUMNID& column) const {
+        // The folder's columns are the same for every item: mapped once.
+        if (columns_.empty()) {
+            for (UINT index = 0; index < 64; ++index) {
+                SHCOLUMNID id{};
+                if (FAILED(folder_->MapColumnToSCID(index, &id))) break;
+                columns_.push_back(id);
+            }
+        }
+        for (UINT index = 0; index < columns_.size(); ++index) {
+            const SHCOLUMNID& id = columns_[index];
+            if (id.fmtid != column.fmtid || id.pid != column.pid) continue;
+            SHELLDETAILS details{};
+            if (FAILED(folder_->GetDetailsOf(child, index, &details))) return std::nullopt;
+            CoTaskMem<wchar_t> text;
+            if (FAILED(StrRetToStrW(&details.str, child, text.Out()))) return std::nullopt;
+            return WithoutMarks(text.Get());
+        }
+        return std::nullopt;
+    }
+
+    std::wstring DisplayName(PCUITEMID_CHILD child, SHGDNF flags) const {
+        STRRET name{};
+        if (FAILED(folder_->GetDisplayNameOf(child, flags, &name))) return std::wstring();
+        CoTaskMem<wchar_t> text;
+        if (FAILED(StrRetToStrW(&name, child, text.Out()))) return std::wstring();
+        return text.Get();
+    }
+
     void ReadDeletionTime(PCUITEMID_CHILD child, RecycledItem& item) const {
         ClearVariant value;
         if (SUCCEEDED(folder_->GetDetailsEx(child, &kDateDeleted, &value.value))) {
@@ -203,7 +211,7 @@ private:
                 item.deletedAt = Ticks(time);
                 return;
             }
-            if (value.value.vt == VT_DATE && FromLocalDate(value.value.date, item.deletedAt)) {
+            if (value.value.vt == VT_DATE && FromLocalDate(value.value.date, item)) {
                 // A date variant holds local time, to the second here.
                 item.deletedWithin = kTicksPerSecond - 1;
                 return;
@@ -212,7 +220,7 @@ private:
         auto text = ColumnText(child, kDateDeleted);
         DATE date = 0;
         if (text && SUCCEEDED(VarDateFromStr(text->data(), LOCALE_USER_DEFAULT, 0, &date)) &&
-            FromLocalDate(date, item.deletedAt)) {
+            FromLocalDate(date, item)) {
             // The column shows local time without seconds.
             item.deletedWithin = 60 * kTicksPerSecond - 1;
         }
@@ -223,7 +231,7 @@ private:
     // call, and the x86-64 loading code of binutils 2.40 keeps only the integer argument registers,
     // so the first call of a function taking a double gets another number. A date before that day
     // or after the year 9999 is no time of deletion.
-    static bool FromLocalDate(DATE date, std::uint64_t& ticks) {
+    static bool FromLocalDate(DATE date, RecycledItem& item) {
         constexpr double kDaysFrom1601 = 109205;
         constexpr double kLastDay = 2958465;  // 9999-12-31
         if (!(date >= 0 && date < kLastDay + 1)) return false;
@@ -232,7 +240,9 @@ private:
         const FILETIME localTime{static_cast<DWORD>(localTicks), static_cast<DWORD>(localTicks >> 32)};
         FILETIME utc{};
         if (!LocalFileTimeToFileTime(&localTime, &utc)) return false;
-        ticks = Ticks(utc);
+        item.deletedAt = Ticks(utc);
+        item.localTime = true;
+        item.deletedLocal = localTicks;
         return true;
     }
 
@@ -258,14 +268,23 @@ private:
 
     HWND owner_;
     ComPtr<IShellFolder2> folder_;
+    mutable std::vector<SHCOLUMNID> columns_;
 };
 
 // Why nothing may be restored onto `path` now; nothing where the name is free in a folder that
 // answers.
-std::optional<RestoreResult> Refusal(const std::wstring& path) {
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return RestoreResult::kNameTaken;
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return RestoreResult::kUnreachable;
+std::optional<RestoreOutcome> Refusal(const std::wstring& path) {
+    const PathState state = LookPath(Utf8(path));
+    if (state.kind == PathState::kTaken) return RestoreOutcome::kNameTaken;
+    if (state.kind == PathState::kUnreachable || state.folderMissing) return RestoreOutcome::kUnreachable;
     return std::nullopt;
+}
+
+// Whether the volume that holds `path` has room for `size` bytes more.
+bool RoomFor(const std::wstring& path, std::uint64_t size) {
+    ULARGE_INTEGER free{};
+    const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
+    return !GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr) || free.QuadPart >= size;
 }
 
 bool StandsWithSize(const std::wstring& path, std::uint64_t size) {
@@ -354,9 +373,9 @@ std::vector<RecycledItem> RecycleBin::ItemsDeletedFrom(const std::string& origin
     return found;
 }
 
-RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expectedSize) const {
+RestoreOutcome RecycleBin::Restore(const RecycledItem& item, std::uint64_t expectedSize) const {
     const BinFolder bin(owner_);
-    if (!bin) return RestoreResult::kUnreachable;
+    if (!bin) return RestoreOutcome::kUnreachable;
     int alike = 0;
     std::optional<RecycledItem> now;
     CoTaskMem<ITEMIDLIST> child;
@@ -373,17 +392,95 @@ RestoreResult RecycleBin::Restore(const RecycledItem& item, std::uint64_t expect
     // the item's name and went to the bin after it, within the same minute), and the ID of that
     // listing still names this one. Its description is the others' too, so `now` tells of it.
     const bool byListedId = alike > 1 && item.listedAlone && !item.listedId.empty();
-    if (alike > 1 && !byListedId) return RestoreResult::kAmbiguous;
+    if (alike > 1 && !byListedId) return RestoreOutcome::kAmbiguous;
     if (!now || !child.Get() || now->originalPath.empty() || !now->MayHaveSize(expectedSize))
-        return RestoreResult::kNotInRecycleBin;
+        return RestoreOutcome::kNotInRecycleBin;
 
     const std::wstring path = Wide(now->originalPath);
     if (const auto refusal = Refusal(path)) return *refusal;
 
     const auto listed = reinterpret_cast<PCUITEMID_CHILD>(item.listedId.data());
-    if (!InvokeRestore(owner_, bin.Get(), byListedId ? listed : child.Get())) return RestoreResult::kFailed;
+    if (!InvokeRestore(owner_, bin.Get(), byListedId ? listed : child.Get())) return RestoreOutcome::kFailed;
     // The name was free a moment ago: a file of the expected size there now is the one brought
     // back. Asking the bin again would cost a listing of every item (Wine reads each one's
     // record in the trash).
-    return StandsWithSize(path, expectedSize) ? RestoreResult::kRestored : RestoreResult::kFailed;
+    return StandsWithSize(path, expectedSize) ? RestoreOutcome::kRestored : RestoreOutcome::kFailed;
+}
+
+// After a restore that left something other than the whole file under the name, which was free
+// just before: where the item is still whole in the bin, what stands is a part the restore
+// made, and goes again. Asked of the bin once more, on this rare way only.
+RestoreOutcome RecycleBin::RemovePart(const std::wstring& path, const RecycledItem& restored,
+                                      std::uint64_t expectedSize) const {
+    const PathState part = LookPath(Utf8(path));
+    if (part.kind != PathState::kTaken || part.notAFile || part.size >= expectedSize) return RestoreOutcome::kFailed;
+    // The very item, still there: the same path, deletion time and size as listed.
+    bool whole = false;
+    const std::string folder = Utf8(path.substr(0, path.find_last_of(L'\\') + 1));
+    for (const RecycledItem& item : ItemsDeletedFromFolders({folder})) {
+        const bool sameTime = restored.localTime ? item.deletedLocal == restored.deletedLocal
+                                                 : item.deletedAt == restored.deletedAt;
+        whole = whole || (SameText(Wide(item.originalPath), path) && sameTime &&
+                          item.deletedWithin == restored.deletedWithin && item.size == restored.size &&
+                          item.sizeText == restored.sizeText && item.MayHaveSize(expectedSize));
+    }
+    if (!whole || !DeleteFileW(ForCall(path).c_str())) return RestoreOutcome::kFailed;
+    return RoomFor(path, expectedSize) ? RestoreOutcome::kFailed : RestoreOutcome::kVolumeFull;
+}
+
+std::vector<RecycledItem> RecycleBin::ItemsDeletedFromFolders(const std::vector<std::string>& folders) const {
+    std::vector<RecycledItem> found;
+    const BinFolder bin(owner_);
+    if (!bin || folders.empty()) return found;
+    // Each folder by its spelling and by its identity, which another spelling of it shares; an
+    // item's folder is asked its identity once for all the items deleted from it.
+    std::vector<std::wstring> wanted;
+    std::vector<std::pair<DWORD, std::uint64_t>> wantedIds;
+    for (const std::string& folder : folders) {
+        wanted.push_back(FullPath(Wide(folder)));
+        if (const auto id = FolderIdentity(wanted.back())) wantedIds.push_back(*id);
+    }
+    std::map<std::wstring, bool> folderWanted;
+    const auto isWanted = [&](const std::wstring& folder) {
+        const auto known = folderWanted.find(folder);
+        if (known != folderWanted.end()) return known->second;
+        bool yes = false;
+        for (const std::wstring& w : wanted) yes = yes || SameText(FullPath(folder), w);
+        if (!yes) {
+            const auto id = FolderIdentity(folder);
+            for (const auto& w : wantedIds) yes = yes || (id && *id == w);
+        }
+        folderWanted.emplace(folder, yes);
+        return yes;
+    };
+    bin.ForEach([&](PCUITEMID_CHILD child) {
+        RecycledItem item;
+        item.originalPath = bin.OriginalPath(child);
+        const std::wstring path = Wide(item.originalPath);
+        const std::size_t slash = path.find_last_of(L'\\');
+        if (slash == std::wstring::npos || !isWanted(path.substr(0, slash + 1))) return true;
+        bin.ReadTimeAndSize(child, item);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(child);
+        item.listedId.assign(bytes, bytes + ILGetSize(child));
+        item.listedAlone = true;
+        found.push_back(std::move(item));
+        return true;
+    });
+    return found;
+}
+
+RestoreOutcome RecycleBin::RestoreListed(const RecycledItem& item, std::optional<std::uint64_t> expectedSize) const {
+    const BinFolder bin(owner_);
+    if (!bin) return RestoreOutcome::kUnreachable;
+    if (item.originalPath.empty() || item.listedId.empty() || (expectedSize && !item.MayHaveSize(*expectedSize)))
+        return RestoreOutcome::kNotInRecycleBin;
+    const std::wstring path = Wide(item.originalPath);
+    if (const auto refusal = Refusal(path)) return *refusal;
+    const auto listed = reinterpret_cast<PCUITEMID_CHILD>(item.listedId.data());
+    if (!InvokeRestore(owner_, bin.Get(), listed)) return RestoreOutcome::kFailed;
+    // The name was free a moment ago: a file of the expected size there now is the one brought
+    // back. Of a size never known, only the caller can tell what came.
+    if (!expectedSize) return LookPath(Utf8(path)).kind == PathState::kTaken ? RestoreOutcome::kRestored : RestoreOutcome::kFailed;
+    if (StandsWithSize(path, *expectedSize)) return RestoreOutcome::kRestored;
+    return RemovePart(path, item, *expectedSize);
 }

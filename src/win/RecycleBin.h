@@ -18,9 +18,11 @@
 //   overwrite (then fails anyway). Restore therefore looks before and after and never takes the
 //   shell's answer as the outcome.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "UndoBatch.h"
 #include "Win.h"
 
 struct RecycledItem {
@@ -33,6 +35,10 @@ struct RecycledItem {
     // where the shell tells no time it can read: then no batch's time holds the item.
     std::uint64_t deletedAt = 0;
     std::uint64_t deletedWithin = 0;
+    // Where the shell told the time in local time (Wine), that time as ticks: read in the zone
+    // of now, deletedAt is off by any change of zone or daylight saving since the deletion.
+    bool localTime = false;
+    std::uint64_t deletedLocal = 0;
     // The size in bytes: exact where sizeExact, else the largest size the column's text
     // (sizeText, in whole kilobytes) allows; MayHaveSize tells which sizes it allows.
     std::uint64_t size = 0;
@@ -53,17 +59,6 @@ struct RecycledItem {
     bool MayBeDeletedWithin(std::uint64_t from, std::uint64_t to) const;
     // Whether what the shell tells of the item's size allows `bytes`.
     bool MayHaveSize(std::uint64_t bytes) const;
-};
-
-enum class RestoreResult {
-    kRestored,         // a file of the expected size stands under the original path, which
-                       // was free just before the shell was asked
-    kNotInRecycleBin,  // the Recycle Bin no longer holds the item, or not with that size
-    kAmbiguous,        // the Recycle Bin holds other items described alike: nothing was done
-    kNameTaken,        // something stands under the original path: nothing was done
-    kUnreachable,      // the original path's folder or volume does not answer: nothing was done
-    kFailed,           // the item's restore command was not found, or the file is not back
-                       // as expected after it; the item may still be in the Recycle Bin
 };
 
 // The Recycle Bin folder of the shell; COM must be initialised on the calling thread.
@@ -87,8 +82,20 @@ public:
     // afterwards a file must stand there with exactly `expectedSize` bytes. Each call lists the
     // whole bin once, to find the item as it is now. Where items came in beside it described
     // alike, the caller must tell by the file that comes back whether it is the one it wanted.
-    RestoreResult Restore(const RecycledItem& item, std::uint64_t expectedSize) const;
+    RestoreOutcome Restore(const RecycledItem& item, std::uint64_t expectedSize) const;
+
+    // One listing for a whole undo: every item deleted from one of `folders` (full paths, as
+    // ItemsDeletedFrom compares them), with only what a choice among them needs (original path,
+    // deletion time, size) and its ID of this listing; no description.
+    std::vector<RecycledItem> ItemsDeletedFromFolders(const std::vector<std::string>& folders) const;
+    // Brings back an item of that listing by its ID, asking the bin nothing more: only where its
+    // original path is free just before, and a file of exactly `expectedSize` bytes must stand
+    // there afterwards. A part of the file left there by a volume too full for it is removed
+    // again (the name was free just before, so the part is the restore's own).
+    RestoreOutcome RestoreListed(const RecycledItem& item, std::optional<std::uint64_t> expectedSize) const;
 
 private:
+    RestoreOutcome RemovePart(const std::wstring& path, const RecycledItem& restored, std::uint64_t expectedSize) const;
+
     HWND owner_;
 };

@@ -5,6 +5,7 @@
 
 #include "Com.h"
 #include "Handles.h"
+#include "PathLook.h"
 #include "RecycleList.h"
 #include "WinText.h"
 
@@ -22,13 +23,13 @@ bool RecycleFiles(HWND owner, const std::vector<std::string>& paths) {
 }
 
 bool RecycleQuietly(HWND owner, const std::string& path) {
-    if (path.empty()) return false;
-    const std::wstring wide = Wide(path);
     // Without a bin the shell would delete the file for good without asking (Wine's shell32:
     // a missing trash folder that cannot be made).
-    SHQUERYRBINFO bin{};
-    bin.cbSize = sizeof(bin);
-    if (FAILED(SHQueryRecycleBinW(wide.c_str(), &bin))) return false;
+    return !path.empty() && HasRecycleBin(Wide(path)) && RecycleQuietlyOnBin(owner, path);
+}
+
+bool RecycleQuietlyOnBin(HWND owner, const std::string& path) {
+    if (path.empty()) return false;
     const std::u16string list = ToShellPathList({path});
     SHFILEOPSTRUCTW op{};
     op.hwnd = owner;
@@ -39,7 +40,8 @@ bool RecycleQuietly(HWND owner, const std::string& path) {
     // systems, instead of deleting it silently as FOF_NOCONFIRMATION alone lets it.
     op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOF_WANTNUKEWARNING;
     if (SHFileOperationW(&op) != 0 || op.fAnyOperationsAborted) return false;
-    return GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+    const PathState after = LookPath(path);
+    return after.kind == PathState::kFree && !after.folderMissing;
 }
 
 bool HasRecycleBin(const std::wstring& path) {

@@ -14,6 +14,9 @@ bool RecycleFiles(HWND owner, const std::vector<std::string>& paths);
 // deleted for good without a word: where the path's volume has no Recycle Bin nothing is done,
 // and should the bin refuse the file after all, the shell asks whether to delete it for good.
 bool RecycleQuietly(HWND owner, const std::string& path);
+// The same, where the caller has just asked HasRecycleBin for the path's volume: under Wine each
+// question reads the whole trash.
+bool RecycleQuietlyOnBin(HWND owner, const std::string& path);
 // Whether the Recycle Bin answers for the volume that holds `path`: false where it has none
 // (a share, a volume without one; under Wine a trash folder that is missing and cannot be made).
 bool HasRecycleBin(const std::wstring& path);

@@ -185,8 +185,19 @@ FileSystem::CopyResult WinFileSystem::CopyReplacing(const std::string& source, c
     if (!judged && result.outcome != CopyOutcome::kCopied && !judge(Inspect(target))) {
         result.outcome = CopyOutcome::kRefused;
     }
+    if (result.outcome == CopyOutcome::kCopied) ReadMadeFile(temporary.Handle(), result);
     if (!temporary.Remove() && result.temporaryLeft.empty()) result.temporaryLeft = Utf8(temporary.Path());
     return result;
+}
+
+// Through the copy's own handle, still open after it took its name: the size and time of that
+// file, whatever has come under the name since.
+void WinFileSystem::ReadMadeFile(HANDLE copy, CopyResult& result) {
+    FILE_BASIC_INFO basic{};
+    LARGE_INTEGER size{};
+    if (!GetFileInformationByHandleEx(copy, FileBasicInfo, &basic, sizeof basic) || !GetFileSizeEx(copy, &size)) return;
+    result.madeSize = static_cast<std::uint64_t>(size.QuadPart);
+    result.madeWritten = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
 }
 
 CopyOutcome WinFileSystem::MakeTemporaryCopy(const std::wstring& from, const std::wstring& folder,
@@ -254,6 +265,10 @@ bool WinFileSystem::RecycleBinAnswers(const std::wstring& root) { return HasRecy
 
 CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& left) {
     if (!HasRecycleBin(to)) return CopyOutcome::kOlderTargetKept;
+    return RecycleSure(to, left).value_or(CopyOutcome::kOlderTargetKept);
+}
+
+std::optional<CopyOutcome> WinFileSystem::RecycleSure(const std::wstring& to, std::string& left) {
     const std::wstring destination = ForCall(to);
     // A file held open elsewhere without leave to delete it would be told only in a box of the
     // shell's own: asked first, as the deletion asks.
@@ -267,10 +282,10 @@ CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& lef
     // without hard links cannot be sure: the file stays.
     TemporaryFile keeper;
     if (!keeper.Link(destination, destination.substr(0, destination.find_last_of(L'\\') + 1))) {
-        return CopyOutcome::kOlderTargetKept;
+        return std::nullopt;
     }
     const DWORD names = keeper.Names();
-    RecycleQuietly(owner_, Utf8(to));
+    RecycleQuietlyOnBin(owner_, Utf8(to));
     CopyOutcome outcome = CopyOutcome::kCopied;
     if (GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
         outcome = CopyOutcome::kOlderTargetKept;

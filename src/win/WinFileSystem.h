@@ -31,6 +31,12 @@ public:
     CopyResult CopyReplacing(const std::string& source, const std::string& target, const TargetCheck& mayPlace) override;
     // The shell reports a refusal or a failure itself; the paths left are found by looking.
     std::vector<std::string> Recycle(const std::vector<std::string>& paths) override;
+    // Sends the file at the full path `to`, on a volume whose Recycle Bin the caller has found
+    // to answer, to the Recycle Bin without a question, sure that it is there (kCopied), or
+    // leaves it as it was (kOlderTargetKept, kInUse; nothing where the volume keeps no second
+    // names, and nothing was tried);
+    // `left` names a second name of it that stays. Costs nothing per item of the bin.
+    std::optional<CopyOutcome> RecycleSure(const std::wstring& to, std::string& left);
 
 protected:
     // Whether the Recycle Bin answers for the volume whose root is `root`; a test counts the
@@ -50,6 +56,7 @@ private:
     // (kCopied), or leaves it as it was (kOlderTargetKept, kInUse); `left` names a second name of
     // it that stays (it could not be removed, or the file could not have its own name back).
     CopyOutcome RecycleOlder(const std::wstring& to, std::string& left);
+    static void ReadMadeFile(HANDLE copy, CopyResult& result);
     // Volume and file id of the open `file` (`path` names it); empty where the system cannot
     // tell.
     std::string Identity(HANDLE file, const std::wstring& path);

@@ -1,32 +1,21 @@
 #include "WinUndoFiles.h"
 
+#include "Handles.h"
+#include "Hex.h"
 #include "LongPath.h"
+#include "PathLook.h"
 #include "Shell.h"
 #include "WinText.h"
 
 namespace {
 
-std::wstring FullPath(const std::string& path) {
-    const std::wstring wide = Wide(path);
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return std::wstring();
-    std::wstring full(size, L'\0');
-    full.resize(GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
-    return full;
-}
+constexpr std::int64_t kTicksPerMinute = 600000000;
 
-std::uint64_t Ticks(const FILETIME& time) {
-    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
-// A drive's root (C:\) or a share's (\\server\share\); empty for any other form.
-std::wstring RootOf(const std::wstring& full) {
-    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return full.substr(0, 3);
-    if (full.compare(0, 2, L"\\\\") != 0) return std::wstring();
-    const std::size_t server = full.find(L'\\', 2);
-    if (server == std::wstring::npos) return std::wstring();
-    const std::size_t share = full.find(L'\\', server + 1);
-    return share == std::wstring::npos ? full + L"\\" : full.substr(0, share + 1);
+// Names as the file system compares them: by the system's upper-case table.
+std::wstring Folded(const std::wstring& text) {
+    std::wstring folded = text;
+    if (!folded.empty()) CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
+    return folded;
 }
 
 }  // namespace
@@ -39,64 +28,110 @@ std::uint64_t WinUndoFiles::Now() {
     return Ticks(now);
 }
 
-PathState WinUndoFiles::Look(const std::string& path, bool identity) {
-    PathState state;
-    const std::wstring full = FullPath(path);
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (full.empty()) {
-        state.kind = PathState::kUnreachable;
-        return state;
-    }
-    if (!GetFileAttributesExW(ForCall(full).c_str(), GetFileExInfoStandard, &data)) {
-        const DWORD error = GetLastError();
-        const bool free = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        // A missing folder on a volume that answers is a free name; a volume that does not
-        // answer tells nothing of the name.
-        const std::wstring root = RootOf(full);
-        const bool rootAnswers = !root.empty() && GetFileAttributesW(ForCall(root).c_str()) != INVALID_FILE_ATTRIBUTES;
-        state.kind = free && rootAnswers ? PathState::kFree : PathState::kUnreachable;
-        if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) state.kind = PathState::kTaken;
-        return state;
-    }
-    state.kind = PathState::kTaken;
-    state.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    state.written = Ticks(data.ftLastWriteTime);
-    // A folder is never the copy: no size and time of a file tell it apart otherwise.
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) state.written = ~std::uint64_t(0);
-    if (identity) state.identity = files_.Inspect(path).identity;
+int WinUndoFiles::LocalOffsetMinutes() {
+    // As the shell turns a deletion's moment into the local time it shows: with the zone's
+    // offset in force now, daylight saving included.
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    FILETIME local{};
+    if (!FileTimeToLocalFileTime(&now, &local)) return 0;
+    const std::int64_t difference = static_cast<std::int64_t>(Ticks(local)) - static_cast<std::int64_t>(Ticks(now));
+    return static_cast<int>(difference / kTicksPerMinute);
+}
+
+PathState WinUndoFiles::Look(const std::string& path) {
+    PathState state = LookPath(path);
+    if (state.kind == PathState::kTaken && !state.notAFile) state.identity = files_.Inspect(path).identity;
     return state;
+}
+
+bool WinUndoFiles::BinAnswers(const std::wstring& full) {
+    wchar_t root[MAX_PATH + 1] = L"";
+    if (!GetVolumePathNameW(full.c_str(), root, MAX_PATH + 1)) return false;
+    const auto known = bins_.find(Folded(root));
+    if (known != bins_.end()) return known->second;
+    return bins_.emplace(Folded(root), HasRecycleBin(root)).first->second;
+}
+
+std::string WinUndoFiles::PlaceOf(const std::string& path) {
+    const std::wstring full = FullPathName(Wide(path));
+    const std::size_t slash = full.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return Utf8(Folded(full));
+    const std::wstring folder = full.substr(0, slash + 1);
+    auto key = folderKeys_.find(folder);
+    if (key == folderKeys_.end()) {
+        // Wine names a Unix path by the drive it finds first, which need not be the one the file
+        // was deleted under: the folder's identity ties the two spellings.
+        const UniqueHandle handle(CreateFileW(ForCall(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        std::string text = Utf8(Folded(folder));
+        if (handle && GetFileInformationByHandle(handle.Get(), &info)) {
+            text = Hex(info.dwVolumeSerialNumber, 8) + ":" + Hex(info.nFileIndexHigh, 8) + Hex(info.nFileIndexLow, 8);
+        }
+        key = folderKeys_.emplace(folder, text).first;
+    }
+    return key->second + "\\" + Utf8(Folded(full.substr(slash + 1)));
+}
+
+bool WinUndoFiles::OpenBin(const std::vector<std::string>& folders, int localOffsetMinutes) {
+    // Asked before anything lists the bin: a Recycle Bin that is missing or no folder would
+    // leave the shell's own folder waiting or telling nothing.
+    // A volume that does not answer at all is told file by file, as such.
+    for (const std::string& folder : folders) {
+        const std::wstring full = FullPathName(Wide(folder));
+        if (LookPath(folder).kind == PathState::kUnreachable) continue;
+        if (full.empty() || !BinAnswers(full)) return false;
+    }
+    listed_ = bin_.ItemsDeletedFromFolders(folders);
+    byPlace_.clear();
+    for (std::size_t n = 0; n < listed_.size(); ++n) {
+        RecycledItem& item = listed_[n];
+        // A time the shell told in local time was told in the zone the batch ran in.
+        if (item.localTime) {
+            item.deletedAt = static_cast<std::uint64_t>(static_cast<std::int64_t>(item.deletedLocal) -
+                                                        localOffsetMinutes * kTicksPerMinute);
+        }
+        byPlace_.emplace(PlaceOf(item.originalPath), n);
+    }
+    return true;
 }
 
 std::vector<BinItem> WinUndoFiles::ItemsDeletedFrom(const std::string& path, std::optional<std::uint64_t> size) {
     std::vector<BinItem> items;
-    for (RecycledItem& item : bin_.ItemsDeletedFrom(path)) {
+    const auto [first, last] = byPlace_.equal_range(PlaceOf(path));
+    for (auto it = first; it != last; ++it) {
+        const RecycledItem& item = listed_[it->second];
         if (size && !item.MayHaveSize(*size)) continue;
-        items.push_back({item.deletedAt, item.deletedWithin, listed_.size()});
-        listed_.push_back(std::move(item));
+        items.push_back({item.deletedAt, item.deletedWithin, it->second});
     }
     return items;
 }
 
 RestoreOutcome WinUndoFiles::Restore(const BinItem& item, std::optional<std::uint64_t> size) {
     if (item.token >= listed_.size()) return RestoreOutcome::kFailed;
-    const RecycledItem& recycled = listed_[item.token];
-    // Any other answer (the item gone from the Recycle Bin, or not to be told from another) is a
-    // failure: the undo looks at the name itself.
-    const RestoreResult result = bin_.Restore(recycled, size.value_or(recycled.size));
-    if (result == RestoreResult::kRestored) return RestoreOutcome::kRestored;
-    if (result == RestoreResult::kNameTaken) return RestoreOutcome::kNameTaken;
-    if (result == RestoreResult::kUnreachable) return RestoreOutcome::kUnreachable;
-    return RestoreOutcome::kFailed;
+    return bin_.RestoreListed(listed_[item.token], size);
 }
 
 bool WinUndoFiles::Recycle(const std::string& path) {
-    const PathState before = Look(path);
+    const std::wstring full = FullPathName(Wide(path));
+    if (full.empty() || !BinAnswers(full)) return false;
+    const PathState before = LookPath(path);
+    // A second name kept through the shell's deletion tells whether the bin took the file, at no
+    // cost per item of the bin.
+    std::string left;
+    const std::optional<CopyOutcome> sure = files_.RecycleSure(full, left);
+    if (sure) return *sure == CopyOutcome::kCopied;
+    // A volume without second names (FAT media): an item of its size deleted just now, found by
+    // asking the bin once more for that folder.
     const std::uint64_t began = Now();
-    if (!RecycleQuietly(owner_, path)) return false;
-    // Gone from its name is not yet in the Recycle Bin: an item of its size deleted just now.
+    if (!RecycleQuietlyOnBin(owner_, path)) return false;
     const std::uint64_t ended = Now();
-    for (const RecycledItem& item : bin_.ItemsDeletedFrom(path)) {
-        if (item.MayHaveSize(before.size) && item.MayBeDeletedWithin(began - kDeletionSlack, ended + kDeletionSlack)) {
+    const std::string place = PlaceOf(path);
+    for (const RecycledItem& item : bin_.ItemsDeletedFromFolders({Utf8(full.substr(0, full.find_last_of(L'\\') + 1))})) {
+        if (PlaceOf(item.originalPath) == place && item.MayHaveSize(before.size) &&
+            item.MayBeDeletedWithin(began - kDeletionSlack, ended + kDeletionSlack)) {
             return true;
         }
     }

@@ -1,14 +1,15 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Com.h"
 #include "RecycleBin.h"
-#include "UndoPlan.h"
+#include "UndoBatch.h"
 #include "WinFileSystem.h"
 
 // The undo's side of the file system: what stands under a name, and the Recycle Bin through the
-// shell's own Recycle Bin folder, as Explorer lists and restores it.
+// shell's own Recycle Bin folder, as Explorer lists and restores it, listed once per undo.
 class WinUndoFiles : public UndoFiles {
 public:
     // A recycle's own questions (a file too large for the Recycle Bin) belong to `owner`.
@@ -16,9 +17,8 @@ public:
     WinUndoFiles(const WinUndoFiles&) = delete;
     WinUndoFiles& operator=(const WinUndoFiles&) = delete;
 
-    PathState Look(const std::string& path) override { return Look(path, true); }
-    // Without the identity, which under Wine costs several calls to the wineserver.
-    PathState LookWithoutIdentity(const std::string& path) { return Look(path, false); }
+    PathState Look(const std::string& path) override;
+    bool OpenBin(const std::vector<std::string>& folders, int localOffsetMinutes) override;
     std::vector<BinItem> ItemsDeletedFrom(const std::string& path, std::optional<std::uint64_t> size) override;
     RestoreOutcome Restore(const BinItem& item, std::optional<std::uint64_t> size) override;
     // Asks nothing, shows no progress (where the Recycle Bin refuses the file after all, the shell
@@ -26,17 +26,25 @@ public:
     // the Recycle Bin holds it.
     bool Recycle(const std::string& path) override;
 
-    // Now, as the Recycle Bin keeps deletion times.
+    // Now, as the Recycle Bin keeps deletion times, and the zone's offset from UTC now.
     static std::uint64_t Now();
+    static int LocalOffsetMinutes();
 
 private:
-    PathState Look(const std::string& path, bool identity);
+    // Whether the Recycle Bin of the volume holding the full path `full` answers: asked once per
+    // volume and undo.
+    bool BinAnswers(const std::wstring& full);
+    // Where a file stands, as one key for every spelling of its folder.
+    std::string PlaceOf(const std::string& path);
 
     // The Recycle Bin folder is a COM object.
     ComInit com_;
     HWND owner_;
     WinFileSystem files_;
     RecycleBin bin_;
-    // Every item listed during this undo, by BinItem::token.
+    std::map<std::wstring, bool> bins_;
+    std::map<std::wstring, std::string> folderKeys_;
+    // The one listing, by BinItem::token, and its items by PlaceOf their original path.
     std::vector<RecycledItem> listed_;
+    std::multimap<std::string, std::size_t> byPlace_;
 };

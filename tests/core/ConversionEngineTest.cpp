@@ -39,8 +39,19 @@ public:
         log.push_back("converted " + std::to_string(batch.files.size()));
         batches.push_back(batch);
     }
+    void CopyBegins(const std::string& source, const std::string& copy) override {
+        steps.push_back("copying " + source + " > " + copy);
+    }
+    void CopyMade(const ConvertedFile& file) override {
+        steps.push_back("copied " + file.source + " " + std::to_string(file.copySize) + " " +
+                        std::to_string(file.copyWritten));
+    }
+    void SourcesOffered() override { steps.push_back("offered"); }
+    void BatchEnded() override { steps.push_back("ended"); }
     std::vector<std::vector<SkippedFile>> reports;
     std::vector<BatchRecord> batches;
+    // The steps a record written ahead is told of.
+    std::vector<std::string> steps;
 };
 
 class Engine : public ::testing::Test {
@@ -97,6 +108,33 @@ TEST_F(Engine, TellsWhatABatchConvertedOnceItsSourcesWereOfferedToTheRecycleBin)
     engine.RunDrop({"C:\\d\\b.doc"});
     ASSERT_EQ(host.batches.size(), 2u);
     EXPECT_FALSE(host.batches[1].replaces);
+}
+
+// Each step is told before the next one of the same file begins, and the record at the end says
+// which sources the shell took.
+TEST_F(Engine, TellsEachStepOfAFileBeforeTheNext) {
+    files.failingTargets = {FakeFileSystem::Key("C:\\d\\b.Bak")};
+    files.AddFile("C:\\d\\e.txt", "e");
+    engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc", "C:\\d\\e.txt"});
+    EXPECT_EQ(host.steps, (Paths{"copying C:\\d\\a.txt > C:\\d\\a.Bak", "copied C:\\d\\a.txt 10 7",
+                                 "copying C:\\d\\b.doc > C:\\d\\b.Bak", "copying C:\\d\\e.txt > C:\\d\\e.Bak",
+                                 "copied C:\\d\\e.txt 1 7", "offered", "ended"}));
+    ASSERT_EQ(host.batches.size(), 1u);
+    for (const ConvertedFile& file : host.batches[0].files) EXPECT_TRUE(file.sourceRecycled) << file.source;
+
+    // The user's No keeps every source, and the record says so.
+    host.steps.clear();
+    files.AddFile("C:\\d\\f.txt", "f");
+    files.declinesRecycle = true;
+    engine.RunDrop({"C:\\d\\f.txt"});
+    ASSERT_EQ(host.batches.size(), 2u);
+    ASSERT_EQ(host.batches[1].files.size(), 1u);
+    EXPECT_FALSE(host.batches[1].files[0].sourceRecycled);
+
+    // A batch that converts nothing still ends.
+    host.steps.clear();
+    engine.RunDrop({"C:\\d\\gone.txt"});
+    EXPECT_EQ(host.steps, (Paths{"ended"}));
 }
 
 TEST_F(Engine, ArgumentsWithoutBackslashCountButAreNotTaken) {

@@ -217,6 +217,8 @@ FileSystem::CopyResult FakeFileSystem::CopyReplacing(const std::string& source, 
     // A free name that resolved keeps its keys, as a real system's fresh file in the same folder
     // tells them; a taken one may have been a link, which the copy replaced.
     result.made = Inspect(target);
+    result.madeSize = nodes.at(entries.at(Locate(target)).file).bytes.size();
+    result.madeWritten = 7;
     if (!result.judged.exists && !result.judged.finalPathKey.empty()) {
         result.made.finalPathKey = result.judged.finalPathKey;
         result.made.fullPathKey = result.judged.fullPathKey;

@@ -10,7 +10,7 @@
 
 #include "FakeUndoFiles.h"
 #include "UndoJournal.h"
-#include "UndoPlan.h"
+#include "UndoBatch.h"
 
 namespace {
 
@@ -30,7 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + world, size - world);
     const std::optional<UndoJournal> journal = ReadJournal(text);
     if (!journal) return 0;
-    if (WriteJournal(*journal) != text) std::abort();
+    // What the journal holds is written back alike (the files a cut batch left unfinished are
+    // told once, by the undo, and not kept).
+    UndoJournal kept = *journal;
+    kept.unfinished.clear();
+    if (ReadJournal(WriteJournal(kept)) != kept) std::abort();
 
     FakeUndoFiles fs;
     const auto bit = [&](std::size_t n) { return n / 8 < world && ((data[n / 8] >> (n % 8)) & 1); };
@@ -39,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs.recycleFails = bit(2);
     fs.restoreReplaces = bit(3);
     fs.minutes = bit(4);
-    std::size_t n = 5;
+    fs.binAnswers = !bit(5);
+    fs.restoreFindsVolumeFull = bit(6);
+    std::size_t n = 7;
     for (const JournalFile& file : journal->files) {
         const std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.copySize, 64)), 'c');
         if (bit(n++)) fs.Add(file.copy, bytes, file.copyIdentity, file.copyWritten + (bit(n++) ? 1 : 0));
@@ -52,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<std::string> before = AllBytes(fs);
     const FakeUndoFiles start = fs;
-    const UndoOutcome outcome = UndoBatch(*journal, fs);
+    RecordedSteps steps;
+    const UndoOutcome outcome = UndoBatch(*journal, fs, steps, fs.now);
     // Nothing is deleted for good, nothing made up.
     if (AllBytes(fs) != before) std::abort();
     for (const JournalFile& file : journal->files) {
@@ -61,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!copyTaken) continue;
         // A copy taken away in replace mode has its source back with its size, or its older
         // file in its place.
-        if (file.sourceRecycled && (fs.files.count(file.source) == 0 ||
+        if (file.fate == SourceFate::kRecycled && (fs.files.count(file.source) == 0 ||
                                     fs.files.at(file.source).bytes.size() != start.files.at(file.copy).bytes.size())) {
             std::abort();
         }

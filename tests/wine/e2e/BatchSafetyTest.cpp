@@ -446,7 +446,8 @@ TEST_F(BatchSafety, SettingsMoveToTheUserWhereTheProgramsFolderCannotBeWritten) 
     EXPECT_EQ(wt::IniValue(ini, "Option", "MaskName1"), "Bak");
     EXPECT_FALSE(Exists(userCopy));
     EXPECT_NE(ReadBytes(dir + "\\Tailswap.UNDO").find(files + "\\c.txt"), std::string::npos);
-    EXPECT_FALSE(Exists(userJournal)) << "an older batch's journal left in the user's folder";
+    EXPECT_NE(ReadBytes(userJournal).find(files + "\\b.txt"), std::string::npos)
+        << "another program's journal in the user's folder was removed";
 }
 
 }  // namespace

@@ -278,6 +278,8 @@ TEST_F(Undo, EachRefusalIsToldWithItsReasonItsCopyStaysAndOnlyWhatWasLeftStaysUn
     EXPECT_EQ(ReadBytes(F("a.Bak")), "alpha, edited");
 }
 
+// A journal is read only in the form the program writes it, and each line only for what the
+// files still show: an edit makes the undo refuse, and tell why.
 TEST_F(Undo, AnEditedJournalChangesNothing) {
     const struct {
         const char* what;
@@ -286,12 +288,26 @@ TEST_F(Undo, AnEditedJournalChangesNothing) {
         const char* told;
     } cases[] = {
         {"garbage", [](const std::string&) { return std::string("garbage\r\n"); }, 0, nullptr},
-        {"cut short", [](const std::string& text) { return text.substr(0, text.size() - 1); }, 0, nullptr},
+        {"cut short within its head", [](const std::string& text) { return text.substr(0, 10); }, 0, nullptr},
+        {"another program's", [this](const std::string& text) {
+             const std::size_t at = text.find("program\t") + 8;
+             return text.substr(0, at) + dir + "\\Other.exe" + text.substr(text.find('\n', at));
+         }, 0, nullptr},
+        {"a batch's time an hour before the copy was made",
+         [](const std::string& text) {
+             const std::size_t at = text.find("\nbatch\t") + 7;
+             const std::size_t end = text.find('\t', at);
+             const std::uint64_t began = std::stoull(text.substr(at, end - at)) - 36000000000ull;
+             std::string edited = text.substr(0, at) + std::to_string(began) + text.substr(end);
+             const std::size_t ended = edited.find("ended\t") + 6;
+             return edited.substr(0, ended) + std::to_string(began) + "\n";
+         },
+         2, "コピーの名前のファイルはその変換で作られたものではありません"},
         {"the copy's path changed to another file",
          [](const std::string& text) {
              std::string edited = text;
-             const std::size_t at = edited.rfind("a.Bak");
-             return at == std::string::npos ? edited : edited.replace(at, 5, "o.Bak");
+             for (std::size_t at; (at = edited.find("a.Bak")) != std::string::npos;) edited.replace(at, 5, "o.Bak");
+             return edited;
          },
          2, "変換後にコピーが変更されています"},
         {"its folder moved to a drive that is not there (a removable drive taken out)",
@@ -307,6 +323,8 @@ TEST_F(Undo, AnEditedJournalChangesNothing) {
         SCOPED_TRACE(c.what);
         wt::EmptyTrash();
         for (const std::string& name : wt::NamesIn(files)) DeleteFileW(wt::W(F(name)).c_str());
+        // The journal of another program's that a case leaves would send this one's elsewhere.
+        for (const std::string& name : wt::NamesIn(dir, "*.UNDO")) DeleteFileW(wt::W(dir + "\\" + name).c_str());
         WriteBytes(F("a.txt"), "alpha");
         WriteBytes(F("o.Bak"), "someone else's file");
         Convert({"a.txt"});

@@ -54,9 +54,10 @@ TEST_F(English, TheMessagesAreInEnglish) {
 
 TEST_F(English, TheUndoAsksAndTellsInEnglish) {
     UndoJournal journal;
+    journal.program = TheApp().ExeName();
     journal.batchBegan = 10;
     journal.batchEnded = 20;
-    journal.files.push_back({"C:\\gone\\a.txt", "C:\\gone\\a.Bak", "", 5, 7, true, false});
+    journal.files.push_back({"C:\\gone\\a.txt", "C:\\gone\\a.Bak", "", 5, 7, SourceFate::kRecycled, false});
     Start("", WriteJournal(journal));
     wt::DialogAnswerer answerer(0, IDYES);
     Click(main->Undo_last);
@@ -64,7 +65,7 @@ TEST_F(English, TheUndoAsksAndTellsInEnglish) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].caption, "Tailswap");
     EXPECT_NE(seen[0].text.find("Undo the conversion of 1 files?"), std::string::npos) << seen[0].text;
-    EXPECT_NE(seen[1].text.find("0 of 1 files were taken back.\nThese files were not:\n\nC:\\gone\\a.txt\n    The copy was changed since"),
+    EXPECT_NE(seen[1].text.find("0 of 1 files were taken back.\nThese files were not:\n\nC:\\gone\\a.txt\n    Its folder is no longer there"),
               std::string::npos)
         << seen[1].text;
 }

@@ -16,7 +16,8 @@ constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
 TEST(StringTables, BothLanguagesDefineEveryTextAndNoneIsEmpty) {
     for (const auto& [first, last] : {std::pair<UINT, UINT>{IDS_FIRST_TEXT, IDS_LAST_TEXT},
-                                       std::pair<UINT, UINT>{IDS_FIRST_REASON, IDS_LAST_REASON}}) {
+                                       std::pair<UINT, UINT>{IDS_FIRST_REASON, IDS_LAST_REASON},
+                                       std::pair<UINT, UINT>{IDS_FIRST_UNDO_REASON, IDS_LAST_UNDO_REASON}}) {
         for (UINT id = first; id <= last; ++id) {
             EXPECT_NE(LoadStringIn(TheApp().InstanceHandle(), id, kJapanese), "") << "Japanese text " << id;
             EXPECT_NE(LoadStringIn(TheApp().InstanceHandle(), id, kEnglish), "") << "English text " << id;
@@ -26,6 +27,7 @@ TEST(StringTables, BothLanguagesDefineEveryTextAndNoneIsEmpty) {
     EXPECT_EQ(LoadStringIn(TheApp().InstanceHandle(), IDS_CLOSE, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)), "");
     EXPECT_EQ(LoadStringIn(TheApp().InstanceHandle(), IDS_LAST_TEXT + 1, kEnglish), "");
     EXPECT_EQ(LoadStringIn(TheApp().InstanceHandle(), IDS_LAST_REASON + 1, kEnglish), "");
+    EXPECT_EQ(LoadStringIn(TheApp().InstanceHandle(), IDS_LAST_UNDO_REASON + 1, kEnglish), "");
 }
 
 class Language : public UiTest {

@@ -1,5 +1,6 @@
 // The menu item that takes the last batch back, and its shortcut: enabled only while a journal
 // that reads is there and nothing else is in progress.
+#include "Application.h"
 #include "UiFixture.h"
 #include "UndoJournal.h"
 #include "WineTest.h"
@@ -27,12 +28,14 @@ protected:
     bool Greyed() {
         return (GetMenuState(main->N1.Submenu()->Handle(), main->Undo_last.Id(), MF_BYCOMMAND) & MF_GRAYED) != 0;
     }
-    // A journal of one file that no longer exists: it reads, and its undo refuses.
-    static std::string Journal() {
+    // A journal of this program's of one file that no longer exists: it reads, and its undo
+    // refuses.
+    static std::string Journal(const std::string& program = TheApp().ExeName()) {
         UndoJournal journal;
+        journal.program = program;
         journal.batchBegan = 10;
         journal.batchEnded = 20;
-        journal.files.push_back({"C:\\gone\\a.txt", "C:\\gone\\a.Bak", "", 5, 7, true, false});
+        journal.files.push_back({"C:\\gone\\a.txt", "C:\\gone\\a.Bak", "", 5, 7, SourceFate::kRecycled, false});
         return WriteJournal(journal);
     }
 };
@@ -45,7 +48,8 @@ TEST_F(UndoItem, IsGreyedUnlessAJournalThatReadsIsThere) {
     } cases[] = {
         {"no journal", "", true},
         {"garbage", "garbage\r\n", true},
-        {"a journal cut short", Journal().substr(0, Journal().size() - 1), true},
+        {"a journal cut short before its first copy was told", Journal().substr(0, Journal().find("copied")), true},
+        {"another program's journal", Journal("C:\\elsewhere\\Tailswap.exe"), true},
         {"a journal that reads", Journal(), false},
     };
     for (const auto& c : cases) {
@@ -102,7 +106,7 @@ TEST_F(UndoItem, IsGreyedWhileARunAsksAndStandsForTheRunOnceItIsDone) {
     ASSERT_EQ(kept->files.size(), 1u);
     EXPECT_EQ(kept->files[0].source, dir + "\\a.txt");
     EXPECT_EQ(kept->files[0].copy, dir + "\\a.Bak");
-    EXPECT_TRUE(kept->files[0].sourceRecycled);
+    EXPECT_EQ(kept->files[0].fate, SourceFate::kRecycled);
     EXPECT_EQ(kept->files[0].copySize, 5u);
     EXPECT_LE(kept->batchBegan, kept->batchEnded);
 }

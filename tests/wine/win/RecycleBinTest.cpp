@@ -10,9 +10,9 @@
 #include "WineTest.h"
 
 // Outcomes by name in a failure's message.
-void PrintTo(RestoreResult result, std::ostream* out) {
-    static const char* const kNames[] = {"kRestored", "kNotInRecycleBin", "kAmbiguous", "kNameTaken", "kUnreachable",
-                                         "kFailed"};
+void PrintTo(RestoreOutcome result, std::ostream* out) {
+    static const char* const kNames[] = {"kRestored",   "kNotInRecycleBin", "kAmbiguous", "kNameTaken",
+                                         "kUnreachable", "kVolumeFull",      "kFailed"};
     *out << kNames[static_cast<int>(result)];
 }
 
@@ -87,7 +87,7 @@ TEST_F(RecycleBinTest, AFileSentThereIsFoundByItsPathAndComesBackWithItsBytes) {
     EXPECT_FALSE(item.MayBeDeletedWithin(deletedTo + hour, deletedTo + 2 * hour));
     EXPECT_LE(item.deletedWithin, 60ull * 10000000);
 
-    EXPECT_EQ(bin.Restore(item, bytes.size()), RestoreResult::kRestored);
+    EXPECT_EQ(bin.Restore(item, bytes.size()), RestoreOutcome::kRestored);
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_TRUE(bin.ItemsDeletedFrom(path).empty());
     EXPECT_EQ(wt::TrashedNames(), std::vector<std::string>{"report.doc"});
@@ -109,7 +109,7 @@ TEST_F(RecycleBinTest, AFileDeletedUnderOneSpellingOfItsFolderIsFoundUnderAnothe
         EXPECT_TRUE(bin.ItemsDeletedFrom(spelling + "\\other.txt").empty());
     }
     const RecycledItem item = OnlyItemFrom(viaC + "\\file.txt");
-    EXPECT_EQ(bin.Restore(item, 11), RestoreResult::kRestored);
+    EXPECT_EQ(bin.Restore(item, 11), RestoreOutcome::kRestored);
     EXPECT_EQ(ReadBytes(viaZ + "\\file.txt"), "spelt twice");
     DeleteFileW(W(viaZ + "\\file.txt").c_str());
     RemoveDirectoryW(W(viaZ).c_str());
@@ -133,7 +133,7 @@ TEST_F(RecycleBinTest, ARestoreOntoATakenNameIsRefusedAndChangesNothing) {
         }
         // Wine's restore asks before it would overwrite: any question means it was reached.
         wt::DialogAnswerer answerer(0, IDNO);
-        EXPECT_EQ(bin.Restore(item, 14), RestoreResult::kNameTaken);
+        EXPECT_EQ(bin.Restore(item, 14), RestoreOutcome::kNameTaken);
         EXPECT_TRUE(answerer.Seen().empty()) << "the shell was asked: " << answerer.Seen().front().text;
         if (c.folder) {
             EXPECT_TRUE(wt::IsDirectory(path));
@@ -168,13 +168,13 @@ TEST_F(RecycleBinTest, TwoItemsFromOnePathAreToldApartAndOnlyTheOneAskedComesBac
     EXPECT_TRUE(second.MayBeDeletedWithin(from, to));
     EXPECT_FALSE(second.MayBeDeletedWithin(firstFrom, firstTo));
 
-    EXPECT_EQ(bin.Restore(first, 5), RestoreResult::kRestored);
+    EXPECT_EQ(bin.Restore(first, 5), RestoreOutcome::kRestored);
     EXPECT_EQ(ReadBytes(path), "first");
     const std::vector<RecycledItem> left = bin.ItemsDeletedFrom(path);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front().description, second.description);
     // The other one now meets a taken name.
-    EXPECT_EQ(bin.Restore(second, 14), RestoreResult::kNameTaken);
+    EXPECT_EQ(bin.Restore(second, 14), RestoreOutcome::kNameTaken);
     EXPECT_EQ(ReadBytes(path), "first");
 }
 
@@ -193,7 +193,7 @@ TEST_F(RecycleBinTest, TwoItemsTheShellDescribesAlikeAreNeitherRestored) {
     const std::vector<RecycledItem> items = bin.ItemsDeletedFrom(path);
     ASSERT_EQ(items.size(), 2u);
     ASSERT_EQ(items[0].description, items[1].description) << "the shell tells them apart: no case to refuse";
-    EXPECT_EQ(bin.Restore(items[0], 3), RestoreResult::kAmbiguous);
+    EXPECT_EQ(bin.Restore(items[0], 3), RestoreOutcome::kAmbiguous);
     EXPECT_FALSE(Exists(path));
     EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 2u);
 }
@@ -227,11 +227,11 @@ TEST_F(RecycleBinTest, AnItemListedAloneComesBackItselfAfterOneDescribedAlikeJoi
         ASSERT_EQ(items[0].description, items[1].description) << "the shell tells them apart: no case to try";
         EXPECT_FALSE(items[0].listedAlone || items[1].listedAlone);
 
-        EXPECT_EQ(bin.Restore(listed[0], 5), RestoreResult::kRestored);
+        EXPECT_EQ(bin.Restore(listed[0], 5), RestoreOutcome::kRestored);
         EXPECT_EQ(ReadBytes(path), "older");
         ASSERT_EQ(bin.ItemsDeletedFrom(path).size(), 1u);
         ASSERT_TRUE(DeleteFileW(W(path).c_str()));
-        EXPECT_EQ(bin.Restore(bin.ItemsDeletedFrom(path).front(), 5), RestoreResult::kRestored);
+        EXPECT_EQ(bin.Restore(bin.ItemsDeletedFrom(path).front(), 5), RestoreOutcome::kRestored);
         EXPECT_EQ(ReadBytes(path), "copy!");
         DeleteFileW(W(path).c_str());
     }
@@ -242,13 +242,13 @@ TEST_F(RecycleBinTest, AnItemWhoseTrashFileOrPlaceWentBehindTheShellsBackIsNotRe
     // Where the folder it came from is gone, Wine's restore fails and still answers success.
     struct Case {
         const char* removed;  // under the trash, or the test's folder
-        RestoreResult result;
+        RestoreOutcome result;
         bool stillListed;
     };
     const std::vector<Case> cases = {
-        {"\\files\\gone.txt", RestoreResult::kNotInRecycleBin, false},
-        {"\\info\\gone.txt.trashinfo", RestoreResult::kNotInRecycleBin, false},
-        {"the folder", RestoreResult::kUnreachable, true},
+        {"\\files\\gone.txt", RestoreOutcome::kNotInRecycleBin, false},
+        {"\\info\\gone.txt.trashinfo", RestoreOutcome::kNotInRecycleBin, false},
+        {"the folder", RestoreOutcome::kUnreachable, true},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -276,7 +276,7 @@ TEST_F(RecycleBinTest, AnItemOfAnotherSizeIsNotRestored) {
     const std::string path = dir + "\\sized.txt";
     Recycle(path, std::string(3000, 's'));
     const RecycledItem item = OnlyItemFrom(path);
-    EXPECT_EQ(bin.Restore(item, 100), RestoreResult::kNotInRecycleBin);
+    EXPECT_EQ(bin.Restore(item, 100), RestoreOutcome::kNotInRecycleBin);
     EXPECT_FALSE(Exists(path));
     EXPECT_EQ(bin.ItemsDeletedFrom(path).size(), 1u);
 }
