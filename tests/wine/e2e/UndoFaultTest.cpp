@@ -51,6 +51,36 @@ Lines TrashedFrom(const std::string& folder) {
     return from;
 }
 
+// A journal's text whose lines that name `copy` name `folder` instead, with the facts the
+// folder shows: `size`, no identity and the all-ones time a folder's look gives. A copy of an
+// empty file has the folder's size already.
+std::string NamingTheFolder(const std::string& text, const std::string& copy, const std::string& folder,
+                            const std::string& size) {
+    const auto asTheFolder = [&](const std::string& field) -> std::string {
+        if (field == copy) return folder;
+        if (field == "0") return size;
+        if (field.size() >= 17 && field.find_first_not_of("0123456789") == std::string::npos) return "18446744073709551615";
+        if (field.find(':') != std::string::npos && field.find('\\') == std::string::npos) return "-";
+        return field;
+    };
+    std::string edited;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        Lines fields;
+        for (std::size_t from = at;;) {
+            const std::size_t tab = std::min(text.find('\t', from), end);
+            fields.push_back(text.substr(from, tab - from));
+            if (tab == end) break;
+            from = tab + 1;
+        }
+        const bool ofTheCopy = std::find(fields.begin(), fields.end(), copy) != fields.end();
+        for (std::size_t n = 0; n < fields.size(); ++n) edited += (n ? "\t" : "") + (ofTheCopy ? asTheFolder(fields[n]) : fields[n]);
+        edited += text.substr(end, 1);
+        at = end + 1;
+    }
+    return edited;
+}
+
 // Drops `paths` on `window` of process `pid` from outside, as the shell's drop arrives: a
 // DROPFILES block in the receiver's memory, posted as WM_DROPFILES.
 bool DropFromOutside(DWORD pid, HWND window, const Lines& paths) {
@@ -476,6 +506,7 @@ TEST_F(UndoFault, ARecycleBinThatIsAFileIsToldAndTheUndoEndsHavingChangedNothing
         ASSERT_TRUE(told) << "nothing told after the question within 30 s";
         ASSERT_TRUE(answers) << "the window stays disabled";
         ASSERT_EQ(seen.size(), 2u);
+        EXPECT_TRUE(Contains(seen[1].text, "ごみ箱を使えないため、何も変更していません")) << seen[1].text;
         EXPECT_FALSE(Contains(seen[1].text, kNotInBin)) << seen[1].text;
         EXPECT_FALSE(Contains(seen[1].text, kCopyChanged)) << seen[1].text;
         window.Close();
@@ -512,26 +543,10 @@ TEST_F(UndoFault, AFolderOrALinkInTheCopysPlaceIsLeftAndTold) {
              const HANDLE find = FindFirstFileW(W(F("sub")).c_str(), &data);
              ASSERT_NE(find, INVALID_HANDLE_VALUE);
              FindClose(find);
-             const std::string size = std::to_string(data.nFileSizeLow), copySize = std::to_string(ReadBytes(F("a.Bak")).size());
-             std::string text = ReadBytes(journal);
-             const std::size_t line = text.find(F("a.Bak"));
-             ASSERT_NE(line, std::string::npos);
-             const std::size_t begin = text.rfind('\n', line) + 1, end = text.find('\n', line);
-             std::string edited;
-             std::size_t at = begin;
-             for (;;) {
-                 const std::size_t tab = std::min(text.find('\t', at), end);
-                 std::string field = text.substr(at, tab - at);
-                 if (field == F("a.Bak")) field = F("sub");
-                 else if (field == copySize) field = size;
-                 else if (field.size() >= 17 && field.find_first_not_of("0123456789") == std::string::npos) field = "18446744073709551615";
-                 else if (field.find(':') != std::string::npos && field.find('\\') == std::string::npos) field = "-";
-                 edited += field;
-                 if (tab == end) break;
-                 edited += '\t';
-                 at = tab + 1;
-             }
-             WriteBytes(journal, text.substr(0, begin) + edited + text.substr(end));
+             const std::string size = std::to_string(data.nFileSizeLow);
+             const std::string text = ReadBytes(journal), edited = NamingTheFolder(text, F("a.Bak"), F("sub"), size);
+             ASSERT_NE(edited, text);
+             WriteBytes(journal, edited);
          },
          F("sub")},
         // As the copy looks through the link: its size (the link's own, the length of its
@@ -566,7 +581,7 @@ TEST_F(UndoFault, AFolderOrALinkInTheCopysPlaceIsLeftAndTold) {
         const auto seen = window.Seen();
         EXPECT_EQ(seen.size(), 2u) << "the question and the box of the file left";
         if (seen.size() == 2) {
-            EXPECT_TRUE(Contains(seen[1].text, F("a.txt"))) << seen[1].text;
+            EXPECT_TRUE(Contains(seen[1].text, F("a.txt") + "\n    → コピーの名前にあるのはフォルダーかリンクです")) << seen[1].text;
             EXPECT_FALSE(Contains(seen[1].text, F("b.txt"))) << seen[1].text;
         }
         EXPECT_EQ(wt::Snapshot(c.untouched), untouched);
@@ -646,8 +661,8 @@ TEST_F(UndoFault, ARestoreOntoAVolumeTooFullLeavesNoPartOfTheFileUnderItsNameAnd
     EXPECT_TRUE(trash == (Lines{full + "\\big.txt=" + big, full + "\\small.Bak=small"})) << trash.size() << " items";
     const auto seen = window.Seen();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(Contains(seen[1].text, full + "\\big.txt")) << seen[1].text;
-    EXPECT_FALSE(Contains(seen[1].text, "ごみ箱から元に戻せませんでした")) << "the reason is not told: " << seen[1].text;
+    EXPECT_TRUE(Contains(seen[1].text, full + "\\big.txt\n    → ドライブの空き容量が足りないため、ごみ箱から戻せませんでした"))
+        << "the reason is not told: " << seen[1].text;
     EXPECT_EQ(wt::BrokenPromise(full, before, {full + "\\big.txt"}, "Bak", {full + "\\filler"}), "");
 }
 
