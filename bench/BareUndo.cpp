@@ -11,10 +11,11 @@
 #include <shlwapi.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "PathList.h"
 
 namespace {
 
@@ -23,20 +24,6 @@ constexpr GUID kDisplaced = {0x9b174b33, 0x40ff, 0x11d2, {0xa2, 0x7e, 0x00, 0xc0
 const SHCOLUMNID kOriginalFolder = {kDisplaced, 2};
 // Wine's restore command in an item's menu (IDM_RECYCLEBIN_RESTORE), where no command names a verb.
 constexpr UINT kWineRestoreOffset = 301;
-
-std::vector<std::wstring> ReadList(const wchar_t* path) {
-    std::vector<std::wstring> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        const int n = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(n), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(), n);
-        lines.push_back(wide);
-    }
-    return lines;
-}
 
 std::wstring Lower(std::wstring text) {
     CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
@@ -123,7 +110,7 @@ double Ms(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) return 2;
-    const std::vector<std::wstring> sources = ReadList(argv[1]), copies = ReadList(argv[2]);
+    const std::vector<std::wstring> sources = ReadPathList(argv[1]), copies = ReadPathList(argv[2]);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     LARGE_INTEGER start, listed, restored, recycled;
     QueryPerformanceCounter(&start);
@@ -171,7 +158,7 @@ int wmain(int argc, wchar_t** argv) {
     operation.wFunc = FO_DELETE;
     operation.pFrom = from.c_str();
     operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    const bool sent = SHFileOperationW(&operation) == 0;
+    const bool sent = copies.empty() || SHFileOperationW(&operation) == 0;
     QueryPerformanceCounter(&recycled);
 
     for (auto& item : items) CoTaskMemFree(item.second);

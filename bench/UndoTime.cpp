@@ -10,9 +10,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "PathList.h"
 
 namespace {
 
@@ -38,36 +39,26 @@ std::vector<HWND> WindowsOf(DWORD process, const wchar_t* cls) {
     return search.found;
 }
 
-// Answers each dialog of `process` once with `answer`; the number answered so far.
+// Answers each question and box of `process` once with `answer`; the number answered so far.
+// The shell's own progress window (a dialog with a Cancel button only) is left alone.
 struct Answerer {
     DWORD process;
     int answer;
     std::vector<HWND> answered;
+    std::size_t boxes = 0;  // those with an OK button: a message box, not a question
     std::size_t Poll() {
         for (HWND dialog : WindowsOf(process, L"#32770")) {
             bool known = false;
             for (HWND h : answered) known = known || h == dialog;
-            if (known) continue;
+            const bool box = GetDlgItem(dialog, IDOK) != nullptr;
+            if (known || (!box && GetDlgItem(dialog, IDYES) == nullptr)) continue;
             answered.push_back(dialog);
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+            boxes += box ? 1 : 0;
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(box ? IDOK : answer, BN_CLICKED), 0);
         }
         return answered.size();
     }
 };
-
-std::vector<std::wstring> ReadList(const wchar_t* path) {
-    std::vector<std::wstring> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        const int n = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(n), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(), n);
-        lines.push_back(wide);
-    }
-    return lines;
-}
 
 double Ms(const LARGE_INTEGER& from) {
     LARGE_INTEGER frequency, now;
@@ -138,15 +129,15 @@ int Undo(const std::wstring& program, const std::vector<std::wstring>& copies) {
         Sleep(5);
     }
     QueryPerformanceCounter(&yes);
-    // Polled while the boxes after it are answered: a box of files left ends the undo too. The
+    // Polled while the dialogs after it are answered: a box of files left ends the undo too. The
     // copies go in their order, and each look starts at the first one still there, so that the
     // looking costs the undo little.
-    std::size_t boxes = 1, first = 0;
+    std::size_t first = 0;
     for (;;) {
         while (first < copies.size() && !Stands(copies[first])) ++first;
         if (first == copies.size()) break;
-        boxes = answerer.Poll();
-        if (boxes > 1 || WaitForSingleObject(started.hProcess, 0) == WAIT_OBJECT_0) break;
+        answerer.Poll();
+        if (answerer.boxes > 0 || WaitForSingleObject(started.hProcess, 0) == WAIT_OBJECT_0) break;
         Sleep(5);
     }
     const double ms = Ms(yes);
@@ -165,7 +156,7 @@ int Undo(const std::wstring& program, const std::vector<std::wstring>& copies) {
 int wmain(int argc, wchar_t** argv) {
     if (argc != 4) return 2;
     const std::wstring what = argv[1];
-    const std::vector<std::wstring> list = ReadList(argv[3]);
+    const std::vector<std::wstring> list = ReadPathList(argv[3]);
     if (what == L"batch") return Batch(argv[2], list);
     if (what == L"undo") return Undo(argv[2], list);
     return 2;

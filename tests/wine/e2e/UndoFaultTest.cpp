@@ -2,7 +2,9 @@
 // undo works or asks, the program killed halfway through a batch or an undo, a second program
 // with the same user's folder, a Recycle Bin that is not there, a journal edited to name what
 // the batch did not make, another time zone, a volume too full for a restore. Each run is judged
-// by the promise check as well as by what it should have done.
+// by the promise check as well as by what it should have done; the copies an undo sends to the
+// trash are its own, which the check of a batch does not know, and each test names them as
+// files it accounts for itself.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
@@ -262,10 +264,11 @@ protected:
 TEST_F(UndoFault, AHandOverFiveSecondsIntoAnUndoIsAnsweredAtOnceAndConvertedAfterIt) {
     const Lines batch = MakeFiles("s", 60);
     WriteBytes(F("handed.txt"), "handed over");
+    FillTrash(1000);
     const auto before = wt::Snapshot(files);
+    const Lines trashBefore = wt::TrashContents();
     Convert(batch);
     ASSERT_EQ(CountStanding(batch), 0u);
-    FillTrash(1000);
 
     std::atomic<DWORD> answeredAt{0};
     Window window(exe, dir, [&] { answeredAt = GetTickCount(); });
@@ -295,12 +298,15 @@ TEST_F(UndoFault, AHandOverFiveSecondsIntoAnUndoIsAnsweredAtOnceAndConvertedAfte
     ASSERT_TRUE(window.WaitFor(2, [&] { return !Exists(F("handed.txt")); }));
     EXPECT_EQ(ReadBytes(F("handed.Bak")), "handed over");
     for (const std::string& source : batch) EXPECT_EQ(ReadBytes(source), BytesOf(source));
-    EXPECT_EQ(wt::BrokenPromise(files, before, {F("handed.txt")}, "Bak"), "");
+    Lines named = batch;
+    named.push_back(F("handed.txt"));
+    EXPECT_EQ(wt::BrokenPromise(files, before, named, "Bak", CopiesOf(batch), trashBefore), "");
 
     // The hand-over's batch is the next one to be taken back.
     const std::size_t seen = window.Seen().size();
     ASSERT_TRUE(window.PressCtrlZ());
-    ASSERT_TRUE(window.WaitFor(seen + 1, [&] { return Exists(F("handed.txt")); }, 30000));
+    ASSERT_TRUE(window.WaitFor(seen + 1, [&] { return Exists(F("handed.txt")); }, 30000))
+        << "the hand-over's batch was not taken back: " << window.Seen().size() - seen << " dialogs after the key";
     EXPECT_TRUE(Contains(window.Seen()[seen].text, "1 個のファイルの変換を元に戻します。")) << window.Seen()[seen].text;
     EXPECT_FALSE(Exists(F("handed.Bak")));
     window.Close();
@@ -330,15 +336,17 @@ TEST_F(UndoFault, ADropWhileTheUndoAsksIsConvertedAfterItAndIsTheNextToBeTakenBa
     EXPECT_EQ(ReadBytes(F("a.txt")), "alpha");
     EXPECT_FALSE(Exists(F("a.Bak")));
     EXPECT_EQ(ReadBytes(F("b.Bak")), "beta");
-    EXPECT_EQ(wt::BrokenPromise(files, before, {F("b.txt")}, "Bak"), "");
+    EXPECT_EQ(wt::BrokenPromise(files, before, {F("a.txt"), F("b.txt")}, "Bak", {F("a.Bak")}), "");
 
     const std::size_t seen = window->Seen().size();
     ASSERT_TRUE(window->PressCtrlZ());
-    ASSERT_TRUE(window->WaitFor(seen + 1, [&] { return Exists(F("b.txt")); }, 30000)) << "the drop's batch was not undone";
+    ASSERT_TRUE(window->WaitFor(seen + 1, [&] { return Exists(F("b.txt")); }, 30000))
+        << "the drop's batch was not taken back: " << window->Seen().size() - seen << " dialogs after the key";
     EXPECT_TRUE(Contains(window->Seen()[seen].text, "1 個のファイルの変換を元に戻します。")) << window->Seen()[seen].text;
     window->Close();
     EXPECT_EQ(wt::Snapshot(files), before);
     EXPECT_EQ(TrashedFrom(files), (Lines{F("a.Bak") + "=alpha", F("b.Bak") + "=beta"}));
+    EXPECT_EQ(wt::BrokenPromise(files, before, {F("a.txt"), F("b.txt")}, "Bak", {F("a.Bak"), F("b.Bak")}), "");
     ExpectNoFalseReason(window->Seen());
 }
 
@@ -347,7 +355,7 @@ TEST_F(UndoFault, ABatchKilledHalfwayIsTakenBackByALaterStartAndTheEarlierBatchS
     Convert({F("earlier.txt")});
     const Lines batch = MakeFiles("k", 200);
     const auto before = wt::Snapshot(files);
-    const auto trashBefore = wt::TrashContents();
+    const Lines trashBefore = wt::TrashContents();
 
     {
         wt::Process run(exe, batch, dir);
@@ -374,7 +382,7 @@ TEST_F(UndoFault, ABatchKilledHalfwayIsTakenBackByALaterStartAndTheEarlierBatchS
     EXPECT_FALSE(Exists(F("earlier.txt")));
     for (const std::string& source : batch) EXPECT_TRUE(Exists(source)) << source;
     EXPECT_EQ(wt::Snapshot(files), before);
-    EXPECT_EQ(wt::BrokenPromise(files, before, batch, "Bak"), "");
+    EXPECT_EQ(wt::BrokenPromise(files, before, batch, "Bak", CopiesOf(batch), trashBefore), "");
     // Whatever the killed batch had made went to the trash, nothing else left it.
     const auto trash = wt::TrashContents();
     for (const std::string& item : trashBefore) EXPECT_NE(std::find(trash.begin(), trash.end(), item), trash.end()) << item;
@@ -420,7 +428,7 @@ TEST_F(UndoFault, AnUndoKilledHalfwayIsFinishedByTheNextCtrlZWithNothingToldChan
     EXPECT_TRUE(countTold) << seen[0].text << "\n(" << done << " taken back, " << halfDone << " halfway at the kill)";
     ExpectNoFalseReason(seen);
     EXPECT_EQ(wt::Snapshot(files), before);
-    EXPECT_EQ(wt::BrokenPromise(files, before, batch, "Bak"), "");
+    EXPECT_EQ(wt::BrokenPromise(files, before, batch, "Bak", CopiesOf(batch)), "");
     // Each copy in the trash once, no source there.
     const Lines trash = TrashedFrom(files);
     EXPECT_EQ(trash.size(), batch.size());
@@ -476,7 +484,8 @@ TEST_F(UndoFault, TwoProgramsSharingTheUsersFolderEachTakeTheirOwnBatchBack) {
     {
         Window window(exe, dir);
         ASSERT_TRUE(window.PressCtrlZ());
-        EXPECT_TRUE(window.WaitFor(1, [&] { return Exists(F("w.txt")); }, 30000)) << "its batch was not taken back";
+        EXPECT_TRUE(window.WaitFor(1, [&] { return Exists(F("w.txt")); }, 30000))
+            << "its batch was not taken back: " << (window.Seen().empty() ? "no question" : window.Seen().back().text);
         window.Close();
         ExpectNoFalseReason(window.Seen());
     }
@@ -663,7 +672,9 @@ TEST_F(UndoFault, ARestoreOntoAVolumeTooFullLeavesNoPartOfTheFileUnderItsNameAnd
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(Contains(seen[1].text, full + "\\big.txt\n    → ドライブの空き容量が足りないため、ごみ箱から戻せませんでした"))
         << "the reason is not told: " << seen[1].text;
-    EXPECT_EQ(wt::BrokenPromise(full, before, {full + "\\big.txt"}, "Bak", {full + "\\filler"}), "");
+    EXPECT_EQ(wt::BrokenPromise(full, before, {full + "\\big.txt", full + "\\small.txt"}, "Bak",
+                                {full + "\\filler", full + "\\small.Bak"}),
+              "");
 }
 
 }  // namespace
