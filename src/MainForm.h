@@ -101,6 +101,7 @@ public:
     void ReportSkips(int converted, int named, const std::vector<SkippedFile>& skipped) override;
     void BatchConverted(const BatchRecord& batch) override;
     void CopyBegins(const std::string& source, const std::string& copy) override;
+    void OlderMayGo(const std::string& source) override;
     void CopyMade(const ConvertedFile& file) override;
     void SourcesOffered() override;
     void BatchEnded() override;

@@ -26,6 +26,8 @@ void TMain::RefreshUndoItem() { Undo_last.SetEnabled(UndoAllowed()); }
 
 void TMain::CopyBegins(const std::string& source, const std::string& copy) { journal_.CopyBegins(source, copy); }
 
+void TMain::OlderMayGo(const std::string& source) { journal_.OlderMayGo(source); }
+
 void TMain::CopyMade(const ConvertedFile& file) { journal_.CopyMade(file); }
 
 void TMain::SourcesOffered() { journal_.SourcesOffered(); }

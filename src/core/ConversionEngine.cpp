@@ -283,7 +283,16 @@ void ConversionEngine::Copy(Batch& batch, const std::string& path, const std::st
                             const std::vector<std::string>& sourceKeys) {
     // The target is judged once more as the copy finds it, right before the copy takes its place:
     // it may have changed while the copy was made.
-    const auto mayPlace = [&](const FileFacts& facts) { return !Refusal(batch, sourceKeys, false, facts); };
+    bool toldOlder = false;
+    const auto mayPlace = [&](const FileFacts& facts) {
+        const bool may = !Refusal(batch, sourceKeys, false, facts);
+        // A target let be replaced may go to the Recycle Bin from here on.
+        if (may && facts.exists && !toldOlder) {
+            host_.OlderMayGo(path);
+            toldOlder = true;
+        }
+        return may;
+    };
     host_.CopyBegins(path, target);
     const FileSystem::CopyResult result = files_.CopyReplacing(path, target, mayPlace);
     // Whatever else went wrong, the user must learn of a file the program left in the folder.

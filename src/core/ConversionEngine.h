@@ -53,9 +53,11 @@ public:
     virtual void BatchConverted(const BatchRecord& /*batch*/) {}
     // Each step of a file as it comes, so that a record written ahead of the work can tell, at any
     // point, what the batch has changed: before a copy is made (it may take its name from then
-    // on), once it has taken its name, before the shell is asked to recycle the batch's sources,
-    // and once at every batch's end, after BatchConverted where that comes.
+    // on), before an older file under its name may go to the Recycle Bin, once it has taken its
+    // name, before the shell is asked to recycle the batch's sources, and once at every batch's
+    // end, after BatchConverted where that comes.
     virtual void CopyBegins(const std::string& /*source*/, const std::string& /*copy*/) {}
+    virtual void OlderMayGo(const std::string& /*source*/) {}
     virtual void CopyMade(const ConvertedFile& /*file*/) {}
     virtual void SourcesOffered() {}
     virtual void BatchEnded() {}

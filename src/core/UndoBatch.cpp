@@ -26,11 +26,12 @@ public:
     }
 
     UndoOutcome Run() {
-        for (const std::string& source : journal_.unfinished) Note(source, UndoProblem::kUnfinished);
         if (!files_.OpenBin(Folders(), journal_.localOffsetMinutes)) {
+            for (const JournalFile& file : journal_.unfinished) Note(file.source, UndoProblem::kUnfinished);
             for (const JournalFile& file : journal_.files) Leave(file, UndoProblem::kBinUnreachable);
             return std::move(outcome_);
         }
+        for (const JournalFile& file : journal_.unfinished) Unfinished(file);
         for (std::size_t n = 0; n < journal_.files.size(); ++n) {
             const JournalFile& file = journal_.files[n];
             steps_.Taking(file, n, journal_.files.size());
@@ -42,6 +43,7 @@ public:
 private:
     std::vector<std::string> Folders() const {
         std::set<std::string> folders;
+        for (const JournalFile& file : journal_.unfinished) folders.insert(ExtractFileDir(file.source));
         for (const JournalFile& file : journal_.files) folders.insert(ExtractFileDir(file.source));
         return std::vector<std::string>(folders.begin(), folders.end());
     }
@@ -72,6 +74,16 @@ private:
         outcome_.notes.push_back({file.source, problem});
         outcome_.left.files.push_back(file);
         return false;
+    }
+
+    // A file the batch was ended on: the older file that may have left the copy's name comes back
+    // where the name is still free; a copy that may stand is left, and the file told.
+    void Unfinished(const JournalFile& file) {
+        Note(file.source, UndoProblem::kUnfinished);
+        if (!file.olderTargetRecycled) return;
+        const PathState name = files_.Look(file.copy);
+        if (name.kind != PathState::kFree || name.folderMissing) return;
+        if (const std::optional<BinItem> older = BatchItem(file.copy, std::nullopt)) files_.Restore(*older, std::nullopt);
     }
 
     bool TakeBack(const JournalFile& file) {

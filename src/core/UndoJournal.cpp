@@ -112,6 +112,7 @@ public:
         const std::string& kind = f[0];
         if (kind == "copying") return Copying(f);
         if (kind == "copied") return Copied(f);
+        if (kind == "replacing") return Replacing(f);
         if (kind == "recycling") return Recycling(f);
         if (kind == "recycled") return Recycled(f);
         if (kind == "ended") return Ended(f);
@@ -139,7 +140,7 @@ public:
             if (entry.undone) continue;
             if (!entry.copied) {
                 // A copy that failed, in a batch that ended, is a file the batch left.
-                if (!ended_) journal_.unfinished.push_back(entry.file.source);
+                if (!ended_) journal_.unfinished.push_back(entry.file);
                 continue;
             }
             if (entry.file.fate == SourceFate::kKept && recycling_ && !ended_) entry.file.fate = SourceFate::kMaybeGone;
@@ -184,8 +185,19 @@ private:
         if (found == bySource_.end()) return false;
         Entry& entry = entries_[found->second];
         if (entry.copied || entry.file.copy != file->copy) return false;
+        // An older file said to go may have stayed after all (the shell left it).
+        if (file->olderTargetRecycled && !entry.file.olderTargetRecycled) return false;
         entry.file = *file;
         entry.copied = true;
+        return true;
+    }
+
+    bool Replacing(const std::vector<std::string>& f) {
+        const auto found = f.size() == 2 && Building() ? bySource_.find(f[1]) : bySource_.end();
+        if (found == bySource_.end()) return false;
+        Entry& entry = entries_[found->second];
+        if (entry.copied || entry.file.olderTargetRecycled) return false;
+        entry.file.olderTargetRecycled = true;
         return true;
     }
 
@@ -277,6 +289,7 @@ std::string CopiedLine(const ConvertedFile& file) {
            "\t" + file.source + "\t" + file.copy + "\n";
 }
 
+std::string ReplacingLine(const std::string& source) { return "replacing\t" + source + "\n"; }
 std::string RecyclingLine() { return "recycling\n"; }
 std::string RecycledLine(const std::string& source) { return "recycled\t" + source + "\n"; }
 std::string BatchEndedLine(std::uint64_t ended) { return "ended\t" + std::to_string(ended) + "\n"; }
@@ -289,6 +302,7 @@ std::string WriteJournal(const UndoJournal& journal) {
     bool recycling = false, maybe = false;
     for (const JournalFile& file : journal.files) {
         text += CopyingLine(file.source, file.copy);
+        if (file.olderTargetRecycled) text += ReplacingLine(file.source);
         text += CopiedLine({file.source, file.copy, file.copyIdentity, file.copySize, file.copyWritten,
                             file.olderTargetRecycled, false});
         recycling = recycling || file.fate != SourceFate::kKept;

@@ -47,9 +47,10 @@ struct UndoJournal {
     // in local time (Wine's) told them in this zone, whatever the zone is now.
     int localOffsetMinutes = 0;
     std::vector<JournalFile> files;
-    // Sources whose copy was being made when the batch was ended: the journal cannot say whether
-    // the copy took its name, so they are told and left.
-    std::vector<std::string> unfinished;
+    // The files whose copy was being made when the batch was ended: the journal cannot say
+    // whether the copy took its name, so they are told and left; olderTargetRecycled says that
+    // the older file under the copy's name may have gone to the Recycle Bin.
+    std::vector<JournalFile> unfinished;
 
     bool CutShort() const { return batchEnded == 0; }
     bool operator==(const UndoJournal& other) const;
@@ -57,11 +58,12 @@ struct UndoJournal {
 
 // The lines of the journal, each ending in its line end, in the order a batch writes them: the
 // file's head once, then for each batch its beginning, each copy's beginning and end, the
-// moment its sources are offered to the Recycle Bin, each source found gone, its end; then, by
+// moment an older file under a copy's name may go to the Recycle Bin, the moment its sources are offered to the Recycle Bin, each source found gone, its end; then, by
 // an undo, each file's beginning and end of being taken back.
 std::string JournalHead(const std::string& program);
 std::string BatchBeganLine(std::uint64_t began, int localOffsetMinutes);
 std::string CopyingLine(const std::string& source, const std::string& copy);
+std::string ReplacingLine(const std::string& source);
 std::string CopiedLine(const ConvertedFile& file);
 std::string RecyclingLine();
 std::string RecycledLine(const std::string& source);

@@ -130,7 +130,8 @@ public:
         ReadSize(child, item);
     }
 
-    std::string OriginalPath(PCUITEMID_CHILD child) const {
+    // The folder the item was deleted from, ending in a backslash; empty where none is told.
+    std::wstring OriginalFolder(PCUITEMID_CHILD child) const {
         std::wstring folder;
         ClearVariant value;
         if (SUCCEEDED(folder_->GetDetailsEx(child, &kOriginalFolder, &value.value)) && value.value.vt == VT_BSTR) {
@@ -138,6 +139,12 @@ public:
         } else if (auto text = ColumnText(child, kOriginalFolder)) {
             folder = *text;
         }
+        if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+        return folder;
+    }
+
+    std::string OriginalPath(PCUITEMID_CHILD child) const {
+        const std::wstring folder = OriginalFolder(child);
         if (folder.empty()) return std::string();
         // Explorer's name may hide a known extension; the item's parsing name keeps it (under
         // Wine both are the original name).
@@ -149,7 +156,6 @@ public:
             if (CompareStringOrdinal(has.c_str(), -1, extension.c_str(), -1, TRUE) != CSTR_EQUAL) name += extension;
         }
         if (name.empty()) return std::string();
-        if (folder.back() != L'\\') folder += L'\\';
         return Utf8(folder + name);
     }
 
@@ -453,12 +459,13 @@ std::vector<RecycledItem> RecycleBin::ItemsDeletedFromFolders(const std::vector<
         folderWanted.emplace(folder, yes);
         return yes;
     };
+    // Only the folder is read of an item deleted elsewhere: the bin holds the user's thousands.
     bin.ForEach([&](PCUITEMID_CHILD child) {
+        const std::wstring folder = bin.OriginalFolder(child);
+        if (folder.empty() || !isWanted(folder)) return true;
         RecycledItem item;
         item.originalPath = bin.OriginalPath(child);
-        const std::wstring path = Wide(item.originalPath);
-        const std::size_t slash = path.find_last_of(L'\\');
-        if (slash == std::wstring::npos || !isWanted(path.substr(0, slash + 1))) return true;
+        if (item.originalPath.empty()) return true;
         bin.ReadTimeAndSize(child, item);
         const auto* bytes = reinterpret_cast<const unsigned char*>(child);
         item.listedId.assign(bytes, bytes + ILGetSize(child));

@@ -172,6 +172,12 @@ void UndoJournalFile::CopyBegins(const std::string& source, const std::string& c
     Append(text);
 }
 
+void UndoJournalFile::OlderMayGo(const std::string& source) {
+    const std::string text = ReplacingLine(source);
+    if (!converted_) batchLines_ += text;
+    Append(text);
+}
+
 void UndoJournalFile::CopyMade(const ConvertedFile& file) {
     if (converted_) return Append(CopiedLine(file));
     // The batch's first copy: from now on the journal is this batch's alone.

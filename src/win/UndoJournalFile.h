@@ -31,6 +31,7 @@ public:
     // nothing takes its lines off again, so the journal stays the earlier batch's.
     void BatchBegins(std::uint64_t began, int localOffsetMinutes);
     void CopyBegins(const std::string& source, const std::string& copy);
+    void OlderMayGo(const std::string& source);
     void CopyMade(const ConvertedFile& file);
     void SourcesOffered();
     void BatchConverted(const BatchRecord& batch, std::uint64_t ended);

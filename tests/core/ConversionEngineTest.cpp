@@ -46,6 +46,7 @@ public:
         steps.push_back("copied " + file.source + " " + std::to_string(file.copySize) + " " +
                         std::to_string(file.copyWritten));
     }
+    void OlderMayGo(const std::string& source) override { steps.push_back("older of " + source); }
     void SourcesOffered() override { steps.push_back("offered"); }
     void BatchEnded() override { steps.push_back("ended"); }
     std::vector<std::vector<SkippedFile>> reports;
@@ -115,10 +116,14 @@ TEST_F(Engine, TellsWhatABatchConvertedOnceItsSourcesWereOfferedToTheRecycleBin)
 TEST_F(Engine, TellsEachStepOfAFileBeforeTheNext) {
     files.failingTargets = {FakeFileSystem::Key("C:\\d\\b.Bak")};
     files.AddFile("C:\\d\\e.txt", "e");
+    files.AddFile("C:\\d\\e.Bak", "older e");
+    files.beforeCopy = [&](const std::string& source) { host.steps.push_back("copy " + source); };
     engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc", "C:\\d\\e.txt"});
-    EXPECT_EQ(host.steps, (Paths{"copying C:\\d\\a.txt > C:\\d\\a.Bak", "copied C:\\d\\a.txt 10 7",
-                                 "copying C:\\d\\b.doc > C:\\d\\b.Bak", "copying C:\\d\\e.txt > C:\\d\\e.Bak",
-                                 "copied C:\\d\\e.txt 1 7", "offered", "ended"}));
+    EXPECT_EQ(host.steps, (Paths{"copying C:\\d\\a.txt > C:\\d\\a.Bak", "copy C:\\d\\a.txt", "copied C:\\d\\a.txt 10 7",
+                                 "copying C:\\d\\b.doc > C:\\d\\b.Bak", "copy C:\\d\\b.doc",
+                                 "copying C:\\d\\e.txt > C:\\d\\e.Bak", "older of C:\\d\\e.txt", "copy C:\\d\\e.txt",
+                                 "copied C:\\d\\e.txt 1 7",
+                                 "offered", "ended"}));
     ASSERT_EQ(host.batches.size(), 1u);
     for (const ConvertedFile& file : host.batches[0].files) EXPECT_TRUE(file.sourceRecycled) << file.source;
 

@@ -275,11 +275,24 @@ TEST(UndoBatch, TakesBackWhatIsStillTheBatchsAndLeavesTheRestAsItWas) {
              b.fs.bin.pop_back();
              b.fs.Add("C:\\d\\b.doc", "beta");
              b.fs.files.erase("C:\\d\\b.Bak");
-             b.journal.unfinished = {"C:\\d\\b.doc"};
+             b.journal.unfinished = {{"C:\\d\\b.doc", "C:\\d\\b.Bak", "", 0, 0, SourceFate::kKept, false}};
              b.journal.batchEnded = 0;
          },
          1, {"C:\\d\\b.doc: unfinished"}, {},
          {"C:\\d\\a.txt=alpha", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other", "bin C:\\d\\a.Bak=alpha"}},
+        {"a batch ended after an older file left the copy's name, before the copy took it",
+         [](Batch& b) {
+             b.journal.files.pop_back();
+             b.fs.bin.pop_back();
+             b.fs.Add("C:\\d\\b.doc", "beta");
+             b.fs.files.erase("C:\\d\\b.Bak");
+             b.fs.Trash("C:\\d\\b.Bak", "old beta", 102 * S);
+             b.journal.unfinished = {{"C:\\d\\b.doc", "C:\\d\\b.Bak", "", 0, 0, SourceFate::kKept, true}};
+             b.journal.batchEnded = 0;
+         },
+         1, {"C:\\d\\b.doc: unfinished"}, {},
+         {"C:\\d\\a.txt=alpha", "C:\\d\\b.Bak=old beta", "C:\\d\\b.doc=beta", "C:\\d\\other.txt=other",
+          "bin C:\\d\\a.Bak=alpha"}},
         {"an undo ended after a file was back and its copy gone: not offered as changed",
          [](Batch& b) {
              b.fs.files.erase("C:\\d\\a.Bak");

@@ -47,6 +47,7 @@ TEST(UndoJournal, TellsWhatWasDoneWhereverTheWritingStopped) {
                                             CopyingLine("C:\\d\\a.txt", "C:\\d\\a.Bak"),
                                             CopiedLine(Converted("a")),
                                             CopyingLine("C:\\d\\b.txt", "C:\\d\\b.Bak"),
+                                            ReplacingLine("C:\\d\\b.txt"),
                                             CopiedLine(Converted("b", true)),
                                             RecyclingLine(),
                                             RecycledLine("C:\\d\\a.txt"),
@@ -63,6 +64,7 @@ TEST(UndoJournal, TellsWhatWasDoneWhereverTheWritingStopped) {
         "earlier",                                  // its first copy begun
         "a.txt:kept cut",                           // the first copy made
         "a.txt:kept ~b.txt cut",                    // the second begun
+        "a.txt:kept ~b.txt+older cut",              // the file under its name may go
         "a.txt:kept b.txt:kept cut",                // the second made
         "a.txt:maybe b.txt:maybe cut",              // the sources offered to the Recycle Bin
         "a.txt:recycled b.txt:maybe cut",           // the first found gone
@@ -83,7 +85,7 @@ TEST(UndoJournal, TellsWhatWasDoneWhereverTheWritingStopped) {
             text += (text.empty() ? "" : " ") + f.source.substr(5) + ":" + fates[static_cast<int>(f.fate)] +
                     (f.undoBegun ? ":undoing" : "");
         }
-        for (const std::string& source : journal->unfinished) text += " ~" + source.substr(5);
+        for (const JournalFile& f : journal->unfinished) text += " ~" + f.source.substr(5) + (f.olderTargetRecycled ? "+older" : "");
         if (journal->CutShort()) text += " cut";
         EXPECT_EQ(journal->localOffsetMinutes, 60);
         return text;
@@ -145,6 +147,10 @@ TEST(UndoJournal, RefusesEveryTextItWouldNotHaveWritten) {
         {"a source recycled that was not copied", head + copying + copied + RecyclingLine() + RecycledLine("C:\\d\\b.txt")},
         {"a copy after the sources were offered", head + RecyclingLine() + copying + copied},
         {"a copy after the end", head + "ended\t20\n" + copying + copied},
+        {"an older file replaced that was never said to go",
+         head + copying + "copied\t5\t7\t-\tolder\tC:\\d\\a.txt\tC:\\d\\a.Bak\n"},
+        {"an older file said to go twice", head + copying + ReplacingLine("C:\\d\\a.txt") + ReplacingLine("C:\\d\\a.txt")},
+        {"an older file of a copy not begun", head + ReplacingLine("C:\\d\\a.txt")},
         {"two ends", with(copied) + "ended\t20\n"},
         {"an undo of a file not copied", with(copied) + UndoneLine("C:\\d\\b.txt")},
         {"a file undone twice", with(copied) + UndoneLine("C:\\d\\a.txt") + UndoneLine("C:\\d\\a.txt")},

@@ -111,4 +111,41 @@ TEST_F(UndoItem, IsGreyedWhileARunAsksAndStandsForTheRunOnceItIsDone) {
     EXPECT_LE(kept->batchBegan, kept->batchEnded);
 }
 
+// A drop while the undo asks its question waits: it is converted once the undo is done, and its
+// batch is the one the next undo takes back.
+TEST_F(UndoItem, ADropWhileTheUndoAsksIsConvertedAfterIt) {
+    const std::string dir = wt::NewTestFolder();
+    wt::EmptyTrash();
+    wt::WriteBytes(dir + "\\d.txt", "dropped");
+    Start("", Journal());
+    int boxes = 0;
+    bool convertedDuringUndo = true;
+    std::vector<wt::SeenDialog> seen;
+    {
+        wt::DialogAnswerer answerer(0, IDYES, [&] {
+            ++boxes;
+            if (boxes == 1) {
+                PostMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\d.txt"})), 0);
+            } else if (boxes == 2) {
+                convertedDuringUndo = wt::Exists(dir + "\\d.Bak");
+            }
+        });
+        Click(main->Undo_last);
+        for (int waited = 0; !wt::Exists(dir + "\\d.Bak") && waited < 10000; waited += 50) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            TheApp().ProcessMessages();
+        }
+        seen = answerer.Seen();
+    }
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_NE(seen[1].text.find("C:\\gone\\a.txt"), std::string::npos) << "the undo's box: " << seen[1].text;
+    EXPECT_FALSE(convertedDuringUndo) << "the drop was converted under the undo";
+    EXPECT_EQ(wt::ReadBytes(dir + "\\d.Bak"), "dropped");
+    const std::optional<UndoJournal> kept = ReadJournal(wt::ReadBytes(journalPath));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->files.size(), 1u);
+    EXPECT_EQ(kept->files[0].source, dir + "\\d.txt");
+    EXPECT_FALSE(Greyed());
+}
+
 }  // namespace
