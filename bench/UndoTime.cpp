@@ -42,10 +42,12 @@ std::vector<HWND> WindowsOf(DWORD process, const wchar_t* cls) {
 // Answers each question and box of `process` once with `answer`; the number answered so far.
 // The shell's own progress window (a dialog with a Cancel button only) is left alone.
 struct Answerer {
+    Answerer(DWORD p, int a) : process(p), answer(a) {}
     DWORD process;
     int answer;
     std::vector<HWND> answered;
     std::size_t boxes = 0;  // those with an OK button: a message box, not a question
+    std::wstring lastBox;   // the last one's texts
     std::size_t Poll() {
         for (HWND dialog : WindowsOf(process, L"#32770")) {
             bool known = false;
@@ -53,7 +55,15 @@ struct Answerer {
             const bool box = GetDlgItem(dialog, IDOK) != nullptr;
             if (known || (!box && GetDlgItem(dialog, IDYES) == nullptr)) continue;
             answered.push_back(dialog);
-            boxes += box ? 1 : 0;
+            if (box) {
+                ++boxes;
+                lastBox.clear();
+                for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                    wchar_t text[512] = L"";
+                    GetWindowTextW(child, text, 512);
+                    lastBox += std::wstring(text) + L" ";
+                }
+            }
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(box ? IDOK : answer, BN_CLICKED), 0);
         }
         return answered.size();
@@ -89,7 +99,7 @@ int Batch(const std::wstring& program, const std::vector<std::wstring>& files) {
     QueryPerformanceCounter(&start);
     PROCESS_INFORMATION started{};
     if (!Start(program, files, started)) return std::printf("error: cannot start (%lu)\n", GetLastError()), 1;
-    Answerer answerer{started.dwProcessId, IDYES, {}};
+    Answerer answerer(started.dwProcessId, IDYES);
     while (WaitForSingleObject(started.hProcess, 20) == WAIT_TIMEOUT) answerer.Poll();
     std::printf("%.0f\n", Ms(start));
     return 0;
@@ -122,7 +132,7 @@ int Undo(const std::wstring& program, const std::vector<std::wstring>& copies) {
         Sleep(50);
     }
     PressCtrlZ();
-    Answerer answerer{started.dwProcessId, IDYES, {}};
+    Answerer answerer(started.dwProcessId, IDYES);
     LARGE_INTEGER yes{};
     for (int tries = 0; answerer.Poll() == 0; ++tries) {
         if (tries > 2000) return std::printf("error: no question\n"), 1;
@@ -142,7 +152,14 @@ int Undo(const std::wstring& program, const std::vector<std::wstring>& copies) {
     }
     const double ms = Ms(yes);
     const std::size_t left = Standing(copies);
-    if (left > 0) std::printf("error: %zu of %zu copies left\n", left, copies.size());
+    if (left > 0) {
+        // The box's words, for the reason; the console takes UTF-8.
+        const std::wstring& told = answerer.lastBox;
+        std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, told.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, told.c_str(), -1, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+        for (char& c : utf8) c = c == '\n' || c == '\r' ? ' ' : c;
+        std::printf("error: %zu of %zu copies left; box: %s\n", left, copies.size(), utf8.c_str());
+    }
     else std::printf("%.0f\n", ms);
     Sleep(500);
     answerer.Poll();
