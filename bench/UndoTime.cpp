@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PathList.h"
@@ -40,11 +41,13 @@ std::vector<HWND> WindowsOf(DWORD process, const wchar_t* cls) {
 }
 
 // Answers each question and box of `process` once with `answer`; the number answered so far.
-// The shell's own progress window (a dialog with a Cancel button only) is left alone.
+// The shell's own progress window (a dialog with a Cancel button only) is left alone, and so is
+// every dialog whose caption is not `caption` where one is given (the program's own boxes).
 struct Answerer {
-    Answerer(DWORD p, int a) : process(p), answer(a) {}
+    Answerer(DWORD p, int a, std::wstring c = L"") : process(p), answer(a), caption(std::move(c)) {}
     DWORD process;
     int answer;
+    std::wstring caption;
     std::vector<HWND> answered;
     std::size_t boxes = 0;  // those with an OK button: a message box, not a question
     std::wstring lastBox;   // the last one's texts
@@ -53,7 +56,9 @@ struct Answerer {
             bool known = false;
             for (HWND h : answered) known = known || h == dialog;
             const bool box = GetDlgItem(dialog, IDOK) != nullptr;
-            if (known || (!box && GetDlgItem(dialog, IDYES) == nullptr)) continue;
+            wchar_t title[256] = L"";
+            GetWindowTextW(dialog, title, 256);
+            if (known || (!box && GetDlgItem(dialog, IDYES) == nullptr) || (!caption.empty() && caption != title)) continue;
             answered.push_back(dialog);
             if (box) {
                 ++boxes;
@@ -132,7 +137,9 @@ int Undo(const std::wstring& program, const std::vector<std::wstring>& copies) {
         Sleep(50);
     }
     PressCtrlZ();
-    Answerer answerer(started.dwProcessId, IDYES);
+    // The question and the boxes carry the program's name as their caption; the shell's progress
+    // does not.
+    Answerer answerer(started.dwProcessId, IDYES, L"Tailswap");
     LARGE_INTEGER yes{};
     for (int tries = 0; answerer.Poll() == 0; ++tries) {
         if (tries > 2000) return std::printf("error: no question\n"), 1;
