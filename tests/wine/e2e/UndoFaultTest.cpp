@@ -306,7 +306,8 @@ TEST_F(UndoFault, AHandOverFiveSecondsIntoAnUndoIsAnsweredAtOnceAndConvertedAfte
     const std::size_t seen = window.Seen().size();
     ASSERT_TRUE(window.PressCtrlZ());
     ASSERT_TRUE(window.WaitFor(seen + 1, [&] { return Exists(F("handed.txt")); }, 30000))
-        << "the hand-over's batch was not taken back: " << window.Seen().size() - seen << " dialogs after the key";
+        << "the hand-over's batch was not taken back: " << window.Seen().size() - seen << " dialogs after the key, the last:\n"
+        << window.Seen().back().text;
     EXPECT_TRUE(Contains(window.Seen()[seen].text, "1 個のファイルの変換を元に戻します。")) << window.Seen()[seen].text;
     EXPECT_FALSE(Exists(F("handed.Bak")));
     window.Close();
@@ -341,7 +342,8 @@ TEST_F(UndoFault, ADropWhileTheUndoAsksIsConvertedAfterItAndIsTheNextToBeTakenBa
     const std::size_t seen = window->Seen().size();
     ASSERT_TRUE(window->PressCtrlZ());
     ASSERT_TRUE(window->WaitFor(seen + 1, [&] { return Exists(F("b.txt")); }, 30000))
-        << "the drop's batch was not taken back: " << window->Seen().size() - seen << " dialogs after the key";
+        << "the drop's batch was not taken back: " << window->Seen().size() - seen << " dialogs after the key, the last:\n"
+        << window->Seen().back().text;
     EXPECT_TRUE(Contains(window->Seen()[seen].text, "1 個のファイルの変換を元に戻します。")) << window->Seen()[seen].text;
     window->Close();
     EXPECT_EQ(wt::Snapshot(files), before);
@@ -419,10 +421,11 @@ TEST_F(UndoFault, AnUndoKilledHalfwayIsFinishedByTheNextCtrlZWithNothingToldChan
 
     const auto seen = window.Seen();
     ASSERT_GE(seen.size(), 1u);
-    // The files taken back before the kill are not asked for again; the one in work may be.
+    // The files taken back before the kill are not asked for again; the one in work may be, whether
+    // the kill came before its copy went or after (its record not yet written).
     const std::size_t left = batch.size() - done - halfDone;
     bool countTold = false;
-    for (std::size_t asked = left; asked <= left + halfDone; ++asked) {
+    for (std::size_t asked = left; asked <= left + std::max<std::size_t>(halfDone, 1); ++asked) {
         countTold = countTold || Contains(seen[0].text, std::to_string(asked) + " 個のファイルの変換を元に戻します。");
     }
     EXPECT_TRUE(countTold) << seen[0].text << "\n(" << done << " taken back, " << halfDone << " halfway at the kill)";
