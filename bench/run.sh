@@ -39,14 +39,18 @@
 # its resident memory before and after, and its peak. With OTHER (another build of Tailswap.exe), the two take
 # turns, each starting first in every other turn.
 #
+# Undo (--undo only): bench/undo.sh, the undo against a bare undo at each size, mode and bin.
+#
 # Usage: bench/run.sh [--quick | --copy | --per-file [TURNS] | --start [TURNS] | --hide |
-#                      --hand-over [TURNS [OTHER]]]
+#                      --hand-over [TURNS [OTHER]] | --undo]
 #   --quick: 10 and 100 files, a 64 MiB file, 3 turns of 100 files per file
 #   --copy: only the 512 MiB copy; --per-file: only the turns against BareRun (3 by default)
 #   --start: only the start-up turns against BareWindow (7 by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# The undo against a bare undo: a script of its own (bench/undo.sh tells what it measures).
+[ "${1:-}" = "--undo" ] && exec bash bench/undo.sh
 bash scripts/build.sh >/dev/null
 quick=0; [ "${1:-}" = "--quick" ] && quick=1
 copy_only=0; [ "${1:-}" = "--copy" ] && copy_only=1

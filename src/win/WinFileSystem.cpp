@@ -261,6 +261,8 @@ CopyOutcome WinFileSystem::ReplaceStanding(TemporaryFile& temporary, const std::
     return CopyOutcome::kCopied;
 }
 
+bool WinFileSystem::RecycleBinAnswers(const std::wstring& root) { return HasRecycleBin(root); }
+
 CopyOutcome WinFileSystem::RecycleOlder(const std::wstring& to, std::string& left) {
     if (!HasRecycleBin(to)) return CopyOutcome::kOlderTargetKept;
     return RecycleSure(to, left).value_or(CopyOutcome::kOlderTargetKept);
@@ -307,7 +309,8 @@ std::vector<std::string> WinFileSystem::Recycle(const std::vector<std::string>& 
         wchar_t root[MAX_PATH + 1] = L"";
         const std::wstring full = FullPathName(Wide(path));
         const bool rooted = GetVolumePathNameW(full.c_str(), root, MAX_PATH + 1) != 0;
-        const auto bin = binOf.try_emplace(root, rooted && HasRecycleBin(root)).first;
+        auto bin = binOf.find(root);
+        if (bin == binOf.end()) bin = binOf.emplace(root, rooted && RecycleBinAnswers(root)).first;
         (bin->second ? offered : left).push_back(path);
     }
     if (offered.empty()) return left;

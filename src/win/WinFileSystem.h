@@ -39,6 +39,11 @@ public:
     // `left` names a second name of it that stays. Costs nothing per item of the bin.
     std::optional<CopyOutcome> RecycleSure(const std::wstring& to, std::string& left);
 
+protected:
+    // Whether the Recycle Bin answers for the volume whose root is `root`; a test counts the
+    // questions through it.
+    virtual bool RecycleBinAnswers(const std::wstring& root);
+
 private:
     // The copy's three steps: a temporary copy in the target's folder; put on the target's name
     // where that is free (nullopt: it is not, or not to be told so); a target judged as it stands

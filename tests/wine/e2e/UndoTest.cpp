@@ -14,29 +14,11 @@ namespace {
 using wt::Exists;
 using wt::ReadBytes;
 using wt::WriteBytes;
+using wt::PressCtrlZ;
+using wt::Within;
 using Lines = std::vector<std::string>;
 
 constexpr DWORD kRunTimeout = 60000;
-
-bool Within(DWORD ms, const std::function<bool()>& done) {
-    for (DWORD waited = 0; waited < ms; waited += 50) {
-        if (done()) return true;
-        Sleep(50);
-    }
-    return done();
-}
-
-void PressCtrlZ() {
-    const WORD keys[][2] = {{VK_CONTROL, 0}, {'Z', 0}, {'Z', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
-    for (const auto& key : keys) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key[0];
-        input.ki.dwFlags = key[1];
-        SendInput(1, &input, sizeof(INPUT));
-        Sleep(50);
-    }
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -1,6 +1,7 @@
 // The program's promise judged on disk by the core's own check: a folder and the sandbox's
 // trash are read into the fake file system that the engine's table and fuzzer run on.
 #include <algorithm>
+#include <set>
 
 #include "FakeFileSystem.h"
 #include "WineTest.h"
@@ -75,10 +76,18 @@ void RemoveFromTrash(const std::string& path) {
 
 std::string BrokenPromise(const std::string& dir, const std::map<std::string, std::string>& before,
                           const std::vector<std::string>& named, const std::string& ext,
-                          const std::vector<std::string>& byTheTest) {
+                          const std::vector<std::string>& byTheTest, const std::vector<std::string>& trashBefore) {
     const FakeFileSystem was = AsFake(dir, before);
     FakeFileSystem is = AsFake(dir, Snapshot(dir));
-    is.trash = TrashedFiles();
+    std::multiset<std::string> older(trashBefore.begin(), trashBefore.end());
+    for (const FakeFileSystem::Trashed& t : TrashedFiles()) {
+        const auto kept = older.find(t.path + "=" + t.bytes);
+        if (kept != older.end()) {
+            older.erase(kept);
+            continue;
+        }
+        is.trash.push_back(t);
+    }
     std::set<std::string> keys;
     for (const std::string& path : byTheTest) keys.insert(was.Locate(path));
     return ::BrokenPromise(was, is, named, ext, keys);

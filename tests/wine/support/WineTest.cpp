@@ -93,6 +93,26 @@ bool PressKeys(HWND window, const std::string& keys) {
     return UnixShell("xdotool mousemove --window " + id + " 2 2 windowfocus --sync " + id + " key --delay 30 " + keys);
 }
 
+bool Within(DWORD ms, const std::function<bool()>& done) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if (done()) return true;
+        Sleep(50);
+    }
+    return done();
+}
+
+void PressCtrlZ() {
+    const WORD keys[][2] = {{VK_CONTROL, 0}, {'Z', 0}, {'Z', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
+    for (const auto& key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key[0];
+        input.ki.dwFlags = key[1];
+        SendInput(1, &input, sizeof(INPUT));
+        Sleep(50);
+    }
+}
+
 std::string SandboxDir() { return WindowsPath(Env("TAILSWAP_SANDBOX")); }
 
 std::string ProgramPath() { return Env("TAILSWAP_EXE"); }

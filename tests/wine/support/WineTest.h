@@ -38,6 +38,10 @@ bool UnixShell(const std::string& command);
 bool PressKeys(HWND window, const std::string& keys);
 // The program under test (TAILSWAP_EXE).
 std::string ProgramPath();
+// Whether `done` holds within `ms`, asked every 50 ms.
+bool Within(DWORD ms, const std::function<bool()>& done);
+// Ctrl+Z through the system's input queue, to the window in the foreground.
+void PressCtrlZ();
 
 // A new empty folder inside the sandbox, named after the running test.
 std::string NewTestFolder();
@@ -222,9 +226,12 @@ std::map<std::string, std::string> Snapshot(const std::string& dir);
 // before the run, `named` the paths of the files the batch named (a name that no listing shows,
 // such as a short name, counts for nothing), `ext` the run's extension, `byTheTest` the paths of
 // the files the test itself removed or added while the batch ran.
+// `trashBefore` is TrashContents() taken with `before` where the trash held items then: they
+// count for nothing.
 std::string BrokenPromise(const std::string& dir, const std::map<std::string, std::string>& before,
                           const std::vector<std::string>& named, const std::string& ext,
-                          const std::vector<std::string>& byTheTest = {});
+                          const std::vector<std::string>& byTheTest = {},
+                          const std::vector<std::string>& trashBefore = {});
 
 // A folder of files named by people, and the ones handed to the program.
 struct NamesCase {

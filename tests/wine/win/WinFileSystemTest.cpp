@@ -3,8 +3,10 @@
 // every copy, which must hold nothing but the target.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "WinFileSystem.h"
@@ -330,6 +332,42 @@ TEST_F(WinFiles, PathsPastTheClassicLimit) {
     ExpectSameFacts(made, files.Inspect(target));
     EXPECT_TRUE(files.Inspect(target).exists);
     EXPECT_NE(files.Inspect(target).identity, facts.identity) << "the copy is a file of its own";
+}
+
+// A file system that counts its questions to the Recycle Bin, by volume root.
+class CountingBinQuestions : public WinFileSystem {
+public:
+    std::map<std::string, int> asked;
+
+protected:
+    bool RecycleBinAnswers(const std::wstring& root) override {
+        ++asked[wt::U8(root)];
+        return WinFileSystem::RecycleBinAnswers(root);
+    }
+};
+
+// Under Wine each question reads the whole trash: a batch of many files in a full Recycle Bin
+// would read it once a file.
+TEST_F(WinFiles, ABatchAsksTheRecycleBinOnceAVolume) {
+    wchar_t temp[MAX_PATH] = L"";
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::string other = wt::U8(temp) + "bin-questions";
+    wt::MakeDirectory(other);
+    ASSERT_NE(toupper(other[0]), toupper(dir[0])) << "the temporary folder is on the test folder's drive";
+    wt::EmptyTrash();
+    std::vector<std::string> paths;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) paths.push_back(dir + "\\" + name);
+    for (const char* name : {"d.txt", "e.txt"}) paths.push_back(other + "\\" + name);
+    for (const std::string& path : paths) WriteBytes(path, path);
+    CountingBinQuestions counting;
+    wt::DialogAnswerer answerer(0, IDYES);
+
+    EXPECT_TRUE(counting.Recycle(paths).empty());
+
+    const std::map<std::string, int> once = {{dir.substr(0, 3), 1}, {other.substr(0, 3), 1}};
+    EXPECT_EQ(counting.asked, once);
+    for (const std::string& path : paths) EXPECT_FALSE(Exists(path)) << path;
+    EXPECT_EQ(wt::TrashedNames(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}));
 }
 
 }  // namespace
