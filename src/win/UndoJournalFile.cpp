@@ -70,6 +70,14 @@ bool UndoJournalFile::Others(const std::string& path) const {
     return !program.empty() && !SameProgram(program, program_);
 }
 
+std::optional<std::string> UndoJournalFile::OwnText() const {
+    for (const std::string& path : Names()) {
+        if (GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES || Others(path)) continue;
+        return ReadWholeFile(path);
+    }
+    return std::nullopt;
+}
+
 std::optional<UndoJournal> UndoJournalFile::Read() {
     Close();
     path_.clear();
@@ -151,6 +159,8 @@ void UndoJournalFile::BatchBegins(std::uint64_t began, int localOffsetMinutes) {
     batchLines_ = BatchBeganLine(began, localOffsetMinutes);
     batchWritten_ = false;
     converted_ = false;
+    recorded_ = false;
+    earlier_.reset();
     lengthBefore_.reset();
 }
 
@@ -182,6 +192,12 @@ void UndoJournalFile::CopyMade(const ConvertedFile& file) {
     if (converted_) return Append(CopiedLine(file));
     // The batch's first copy: from now on the journal is this batch's alone.
     converted_ = true;
+    // Up to where it stood before this batch's lines.
+    if (lengthBefore_) {
+        earlier_ = OwnText();
+        if (earlier_ && earlier_->size() >= *lengthBefore_) earlier_->resize(static_cast<std::size_t>(*lengthBefore_));
+        else earlier_.reset();
+    }
     holds_ = Replace(JournalHead(program_) + batchLines_ + CopiedLine(file));
     batchLines_.clear();
 }
@@ -191,6 +207,7 @@ void UndoJournalFile::SourcesOffered() {
 }
 
 void UndoJournalFile::BatchConverted(const BatchRecord& batch, std::uint64_t ended) {
+    recorded_ = true;
     std::string text;
     for (const ConvertedFile& file : batch.files) {
         if (file.sourceRecycled) text += RecycledLine(file.source);
@@ -211,7 +228,19 @@ void UndoJournalFile::BatchEnded() {
             path_.clear();
             holds_ = false;
         }
+    } else if (converted_ && !recorded_) {
+        // Every copy made stays beside a source the shell left: the earlier batch is still the
+        // last that converted a file.
+        if (earlier_) {
+            holds_ = Replace(*earlier_) && ReadJournal(*earlier_).has_value();
+        } else {
+            Close();
+            RemoveOurs(std::string());
+            path_.clear();
+            holds_ = false;
+        }
     }
+    earlier_.reset();
     batchLines_.clear();
     batchWritten_ = false;
     Close();

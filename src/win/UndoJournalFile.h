@@ -51,6 +51,8 @@ private:
     std::vector<std::string> NamesAt(const std::string& place) const;
     // Whether `path` holds a journal another program wrote.
     bool Others(const std::string& path) const;
+    // This program's journal as it stands, from the first place that holds it.
+    std::optional<std::string> OwnText() const;
     // Adds `text` to the journal in use, on disk before it returns.
     void Append(const std::string& text);
     // Puts `text` as the whole journal in the first place that takes it and removes this
@@ -70,5 +72,11 @@ private:
     std::string batchLines_;
     bool batchWritten_ = false;
     bool converted_ = false;
+    // The batch told what it converted: a batch whose every copy the shell's deletion undid
+    // (its source left in place) converted nothing after all.
+    bool recorded_ = false;
+    // This program's journal as it stood before the batch's first copy replaced it, to be put
+    // back should the batch convert nothing after all (nothing: there was none).
+    std::optional<std::string> earlier_;
     std::optional<std::uint64_t> lengthBefore_;
 };

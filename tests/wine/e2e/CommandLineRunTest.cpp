@@ -113,12 +113,16 @@ TEST_F(CommandLineRun, SourcesTheShellLeavesAfterYesAreToldAndKeepTheirCopies) {
     const int converted = zLeft ? 1 : 2;
     EXPECT_NE(box.text.find("3 個のファイルのうち " + std::to_string(converted) + " 個を変換しました"), std::string::npos)
         << box.text;
-    // The journal names the files converted, and none the shell left.
+    // The journal tells the source the shell took as gone, and a source it left as kept beside
+    // its copy, never as gone.
     const std::string journal = dir + "\\Tailswap.UNDO";
     const std::string kept = ReadBytes(journal);
-    EXPECT_NE(kept.find(dir + "\\a.txt"), std::string::npos) << kept;
-    EXPECT_EQ(kept.find(dir + "\\h.txt"), std::string::npos) << kept;
-    EXPECT_EQ(kept.find(dir + "\\z.txt") == std::string::npos, zLeft) << kept;
+    const auto told = [&](const std::string& name) {
+        return kept.find("\nrecycled\t" + dir + "\\" + name + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(told("a.txt")) << kept;
+    EXPECT_FALSE(told("h.txt")) << kept;
+    EXPECT_EQ(told("z.txt"), !zLeft) << kept;
 
     // A batch whose only source the shell leaves converts nothing: the last batch that did stays
     // the one to take back.
