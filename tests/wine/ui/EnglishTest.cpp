@@ -23,6 +23,38 @@ TEST_F(English, EveryCaptionAndMenuItemReadsBackInEnglish) {
     lang::ExpectEnglishCaptions(*main, *mask);
 }
 
+// The labels promise Alt+2 to Alt+5: each moves the focus to its slot's edit, which then holds
+// its text selected, as Tab leaves it too, so that what is typed replaces it.
+TEST_F(English, AltAndASlotsNumberMoveTheFocusToItsEditWithItsTextSelected) {
+    Start("[Option]\r\nMaskName2=Zip\r\nMaskName3=Rar\r\nMaskName4=Lzh\r\nMaskName5=Cab\r\n");
+    mask->Show();
+    const struct {
+        const char* keys;
+        LabeledEdit* edit;
+    } cases[] = {
+        {"alt+3", &mask->LabeledEdit3}, {"alt+4", &mask->LabeledEdit4}, {"alt+5", &mask->LabeledEdit5},
+        {"alt+2", &mask->LabeledEdit2}, {"Tab", &mask->LabeledEdit3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(wt::PressKeys(mask->Handle(), c.keys)) << c.keys;
+        for (int i = 0; i < 250 && GetFocus() != c.edit->Handle(); ++i) {
+            TheApp().ProcessMessages();
+            Sleep(20);
+        }
+        EXPECT_EQ(GetFocus(), c.edit->Handle()) << c.keys;
+        DWORD start = 1, end = 0;
+        SendMessageW(c.edit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u) << c.keys;
+        EXPECT_EQ(end, 3u) << c.keys;
+    }
+    ASSERT_TRUE(wt::PressKeys(mask->Handle(), "q"));
+    for (int i = 0; i < 250 && mask->LabeledEdit3.Text() == "Rar"; ++i) {
+        TheApp().ProcessMessages();
+        Sleep(20);
+    }
+    EXPECT_EQ(mask->LabeledEdit3.Text(), "q");
+}
+
 TEST_F(English, LanguageJaSwitchesToTheJapaneseTexts) {
     for (const char* value : {"ja", "JA"}) {
         SCOPED_TRACE(value);
