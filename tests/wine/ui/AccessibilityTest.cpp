@@ -217,4 +217,25 @@ TEST_F(Accessibility, OnABlackFaceTheLinksTakeTheSystemsLinkColourAndNoFixedBlue
     EXPECT_TRUE(PumpUntil([&] { return PixelsIn(w, main->Label3.Rect(), kBlue) > 0; })) << "not repainted blue again";
 }
 
+// High contrast turned on or off, or a text size changed, reach the window as WM_SETTINGCHANGE
+// and a colour scheme as WM_SYSCOLORCHANGE, and the window repaints. (This Wine cannot turn high
+// contrast on, and its SetSysColors repaints every window itself: the messages are sent here.)
+TEST_F(Accessibility, ASettingOrColourChangeRepaintsTheWindow) {
+    Start("");
+    const HWND w = main->Handle();
+    const struct {
+        UINT message;
+        WPARAM wParam;
+    } cases[] = {{WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST}, {WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS}, {WM_SYSCOLORCHANGE, 0}};
+    for (const auto& c : cases) {
+        UpdateWindow(w);
+        ValidateRect(w, nullptr);
+        SendMessageW(w, c.message, c.wParam, 0);
+        RECT update{};
+        EXPECT_TRUE(GetUpdateRect(w, &update, FALSE)) << c.message << " " << c.wParam;
+        RECT link = main->Label3.Rect(), both;
+        EXPECT_TRUE(IntersectRect(&both, &update, &link) && EqualRect(&both, &link)) << c.message << " " << c.wParam;
+    }
+}
+
 }  // namespace
