@@ -329,7 +329,7 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETOBJECT: return OnGetObject(wParam, lParam);
         case kDefaultAction: OnDefaultAction(wParam); return 0;
         case WM_DROPFILES: FormDropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam))); return 0;
-        case WM_COPYDATA: return OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE); return 0;
         case WM_DPICHANGED: ChangeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
         case WM_CLOSE: Close(); return 0;
@@ -404,7 +404,10 @@ bool Form::OnSetCursor(HWND hwnd, UINT hitTest) {
     return true;
 }
 
-LRESULT Form::OnCopyData(const COPYDATASTRUCT& data) { return FormCopyData(data.dwData, data.lpData, data.cbData); }
+// Another process may send no data at all.
+LRESULT Form::OnCopyData(const COPYDATASTRUCT* data) {
+    return data ? FormCopyData(data->dwData, data->lpData, data->cbData) : 0;
+}
 
 // A message box or another window took the focus away; give it back to the control (or the
 // painted link) that had it, as a dialog does.

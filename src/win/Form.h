@@ -121,7 +121,7 @@ private:
     void OnFocusChange();
     void OnColorsChange();
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
-    LRESULT OnCopyData(const COPYDATASTRUCT& data);
+    LRESULT OnCopyData(const COPYDATASTRUCT* data);
     void OnDefaultAction(std::size_t part);
     void OnDestroy();
 
