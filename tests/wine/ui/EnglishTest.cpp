@@ -3,6 +3,7 @@
 // back to the Japanese texts.
 #include <iostream>
 
+#include "AddressRecorder.h"
 #include "Application.h"
 #include "FilePath.h"
 #include "LanguageChecks.h"
@@ -53,6 +54,23 @@ TEST_F(English, AltAndASlotsNumberMoveTheFocusToItsEditWithItsTextSelected) {
         Sleep(20);
     }
     EXPECT_EQ(mask->LabeledEdit3.Text(), "q");
+}
+
+// Where no program takes an address, the box says so in English.
+TEST_F(English, ALinkThatNoProgramTakesIsToldAsNotOpened) {
+    const AddressRecorder none("mailto", std::wstring(L"C:\\nowhere\\no-mail.exe \"%1\""));
+    Start("");
+    wt::DialogAnswerer answerer(0, IDOK);
+    ASSERT_TRUE(wt::PressKeys(main->Handle(), "Tab Tab Return"));
+    std::vector<wt::SeenDialog> seen;
+    for (int waited = 0; seen.empty() && waited < 20000; waited += 50) {
+        TheApp().ProcessMessages();
+        Sleep(50);
+        seen = answerer.Seen();
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("mailto:tailswap@tailswap.invalid could not be opened."), std::string::npos)
+        << seen[0].text;
 }
 
 TEST_F(English, LanguageJaSwitchesToTheJapaneseTexts) {
