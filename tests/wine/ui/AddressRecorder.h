@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "Application.h"
 #include "WineTest.h"
 
 // Makes the shell hand every address of `scheme` to a command that writes it into `file`, for the
@@ -38,3 +40,15 @@ private:
     wchar_t old_[1024] = L"";
     bool hadOld_ = false;
 };
+
+// The boxes `answerer` has seen once the first has come, letting the window's messages through
+// meanwhile; none after `ms`.
+inline std::vector<wt::SeenDialog> BoxesOnceOneCame(wt::DialogAnswerer& answerer, DWORD ms) {
+    std::vector<wt::SeenDialog> seen;
+    for (DWORD waited = 0; seen.empty() && waited < ms; waited += 50) {
+        TheApp().ProcessMessages();
+        Sleep(50);
+        seen = answerer.Seen();
+    }
+    return seen;
+}

@@ -62,12 +62,7 @@ TEST_F(English, ALinkThatNoProgramTakesIsToldAsNotOpened) {
     Start("");
     wt::DialogAnswerer answerer(0, IDOK);
     ASSERT_TRUE(wt::PressKeys(main->Handle(), "Tab Tab Return"));
-    std::vector<wt::SeenDialog> seen;
-    for (int waited = 0; seen.empty() && waited < 20000; waited += 50) {
-        TheApp().ProcessMessages();
-        Sleep(50);
-        seen = answerer.Seen();
-    }
+    const std::vector<wt::SeenDialog> seen = BoxesOnceOneCame(answerer, 20000);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen[0].text.find("mailto:tailswap@tailswap.invalid could not be opened."), std::string::npos)
         << seen[0].text;

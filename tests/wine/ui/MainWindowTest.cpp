@@ -393,12 +393,7 @@ TEST_F(MainWindow, ALinkThatNoProgramTakesIsToldAsNotOpened) {
     Start("");
     wt::DialogAnswerer answerer(0, IDOK);
     ClickWithTheMouse(*main, main->Label3);
-    std::vector<wt::SeenDialog> seen;
-    for (int waited = 0; seen.empty() && waited < 20000; waited += 50) {
-        TheApp().ProcessMessages();
-        Sleep(50);
-        seen = answerer.Seen();
-    }
+    const std::vector<wt::SeenDialog> seen = BoxesOnceOneCame(answerer, 20000);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, "Tailswap");
     EXPECT_NE(seen[0].text.find("https://tailswap.invalid/ を開けませんでした。"), std::string::npos) << seen[0].text;
