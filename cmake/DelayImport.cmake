@@ -27,6 +27,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(REGEX REPLACE "^[0-9a-fA-F]+ T ${SYMBOL_PREFIX}" "" name "${thunk}")
     list(APPEND functions "${name}")
   endforeach()
+  # A DLL's interface ids are data it exports, which x86-64's liboleacc.a lists as functions; the
+  # program takes them from libuuid.
+  list(FILTER functions EXCLUDE REGEX "^(IID|LIBID|CLSID)_")
   list(REMOVE_DUPLICATES functions)
   list(SORT functions)
   list(LENGTH functions count)

@@ -7,7 +7,10 @@
 
 // The user's texts, one string table per language (Tailswap.rc); every id from IDS_FIRST_TEXT
 // to IDS_LAST_TEXT is defined in each. "%1", "%2" mark where a value goes.
-#define IDS_FIRST_TEXT 199
+#define IDS_FIRST_TEXT 198
+/* What a screen reader calls a link's click; in the block of the texts after it, where a block of
+   its own would cost the release more than its bytes */
+#define IDS_LINK_ACTION 198
 /* A later start's word, before any window: %1 how many files the running instance did not take */
 #define IDS_HANDOVER_NO_ANSWER 199
 #define IDS_MAIN_CAPTION 200
@@ -43,7 +46,8 @@
 #define IDS_UNDO_CONFIRM 230 /* %1 files to take back */
 #define IDS_UNDO_SUMMARY 231 /* %1 files of the batch, %2 of them taken back */
 #define IDS_UNDO_CUT_SHORT 232
-#define IDS_LAST_TEXT 232
+#define IDS_LINK_FAILED 233 /* %1 the address */
+#define IDS_LAST_TEXT 233
 
 /* Why a file was left, in the order of the engine's reasons: a range of their own, so that a new
    reason takes the next number here and the texts above keep theirs. */

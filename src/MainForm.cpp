@@ -36,29 +36,32 @@ void TMain::CompleteStart() {
     if (startCompleted_) return;
     startCompleted_ = true;
     // The progress line is empty until a run: made here, it costs the start no child window.
-    Label6.Create(*this, L::Label6, std::string());
-    Label6.SetOwnFont(ProgressFont());
     Animate1.Create(*this, L::Animate1, L"shell32.dll", L::FindFileAnimation, L::Animate1StopFrame);
     Animate1.SetVisible(false);
+    Label6.Create(*this, L::Label6, std::string());
+    Label6.SetOwnFont(ProgressFont());
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
 }
 
 void TMain::CreateControls() {
     webAddress_ = NeutralText(IDS_WEB_ADDRESS);
     mailAddress_ = NeutralText(IDS_MAIL_ADDRESS);
+    mailLink_ = "mailto:" + mailAddress_;
 
-    Label1.Create(*this, L::Label1, NeutralText(IDS_CREDIT));
-    Button1.Create(*this, L::Button1, Text(IDS_CLOSE));
-    Button1.OnClick = [this] { Button1Click(); };
-    Image1.Create(*this, L::Image1, IDI_TAILSWAP);
+    // Made in the order a reader reads the window, which is also the order of the Tab key.
+    const std::string jump = Text(IDS_LINK_ACTION);
+    Image1.Create(*this, L::Image1, IDI_TAILSWAP, Text(IDS_MAIN_CAPTION));
     Label2.Create(*this, L::Label2, L::Label2Caption);
+    Label5.Create(*this, L::Label5, Text(IDS_DESCRIPTION), false);
+    Label1.Create(*this, L::Label1, NeutralText(IDS_CREDIT));
     Label3.Create(*this, L::Label3, "(" + webAddress_ + ")");
-    Label3.MakeLink();
+    Label3.MakeLink(webAddress_, jump);
     Label3.OnClick = [this] { Label3Click(); };
     Label4.Create(*this, L::Label4, "(" + mailAddress_ + ")");
-    Label4.MakeLink();
+    Label4.MakeLink(mailLink_, jump);
     Label4.OnClick = [this] { Label4Click(); };
-    Label5.Create(*this, L::Label5, Text(IDS_DESCRIPTION), false);
+    Button1.Create(*this, L::Button1, Text(IDS_CLOSE));
+    Button1.OnClick = [this] { Button1Click(); };
     Timer1.Create(*this, L::Timer1Interval);
     Timer1.OnTimer = [this] { Timer1Timer(); };
     handOverTimer_.Create(*this, 100);
@@ -179,5 +182,13 @@ void TMain::Mask_setClick() {
     RefreshUndoItem();
 }
 
-void TMain::Label3Click() { ShellOpen(webAddress_); }
-void TMain::Label4Click() { ShellOpen("mailto:" + mailAddress_); }
+void TMain::Label3Click() { OpenAddress(webAddress_); }
+void TMain::Label4Click() { OpenAddress(mailLink_); }
+
+// Wine's launcher is silent where no program takes the address; the user hears of it here.
+void TMain::OpenAddress(const std::string& address) {
+    if (ShellOpen(Handle(), address)) return;
+    Warn(FormatText(Text(IDS_LINK_FAILED), {address}));
+}
+
+void TMain::Warn(const std::string& text) { TheApp().ShowMessageBox(text, Text(IDS_MAIN_CAPTION), MB_OK | MB_ICONWARNING); }

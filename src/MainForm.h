@@ -117,6 +117,9 @@ private:
     void CreateControls();
     void CreateMenu();
     void RunHandedOver();
+    void OpenAddress(const std::string& address);
+    // A box over the window that tells what could not be done.
+    void Warn(const std::string& text);
     void CloseIfAskedDuringRun();
     // The undo of the last batch: its menu item is enabled only while there is one to take back
     // and nothing else is in progress.
@@ -134,7 +137,7 @@ private:
 
     WinFileSystem files_;
     ConversionEngine engine_;
-    std::string webAddress_, mailAddress_;
+    std::string webAddress_, mailAddress_, mailLink_;
     const SettingsLocation settings_;
     // The last batch, kept for its undo.
     UndoJournalFile journal_;

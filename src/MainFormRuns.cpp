@@ -105,5 +105,5 @@ void TMain::ReportSkips(int converted, int named, const std::vector<SkippedFile>
         text += "\n\n" + FormatText(Text(IDS_SKIPS_LINE), {ShownName(skipped[n].path), why});
     }
     if (skipped.size() > listed) text += "\n\n" + FormatText(Text(IDS_SKIPS_REST), {std::to_string(skipped.size() - listed)});
-    TheApp().ShowMessageBox(text, Text(IDS_MAIN_CAPTION), MB_OK | MB_ICONWARNING);
+    Warn(text);
 }

@@ -24,7 +24,7 @@ void Application::Initialize(HINSTANCE instance) {
 
 bool Application::HandleMessage(MSG& msg) {
     if (msg.message == WM_QUIT) return false;
-    if (mainForm_ && mainForm_->TranslateShortcut(msg)) return true;
+    if (mainForm_ && (mainForm_->TranslateShortcut(msg) || mainForm_->TranslateFocusKey(msg))) return true;
     // Tab and arrow keys move between controls of the active window as in a dialog.
     const HWND active = GetActiveWindow();
     if (active && IsDialogMessageW(active, &msg)) return true;

@@ -28,7 +28,6 @@ public:
     // Called by the form's window procedure.
     virtual void Command(WORD /*notification*/) {}
     virtual bool PaintsOwnColor() const { return false; }
-    virtual COLORREF TextColor() const { return GetSysColor(COLOR_BTNTEXT); }
     // Places the control at the form's new DPI in the form's new font.
     virtual void ApplyDpi(int dpi);
 

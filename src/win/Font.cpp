@@ -27,3 +27,11 @@ SIZE TextSize(HFONT font, const std::wstring& text) {
     DeleteDC(dc);
     return {size.cx, tm.tmHeight};
 }
+
+bool FitToText(Bounds& bounds, HFONT font, const std::wstring& text) {
+    const SIZE size = TextSize(font, text);
+    if (bounds.width == size.cx && bounds.height == size.cy) return false;
+    bounds.width = size.cx;
+    bounds.height = size.cy;
+    return true;
+}

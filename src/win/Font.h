@@ -26,3 +26,6 @@ private:
 
 // The width of `text` on one line in `font`, and the font's line height.
 SIZE TextSize(HFONT font, const std::wstring& text);
+// Gives `bounds` the size of `text` on one line in `font`; false where it had that size already
+// (a run shows name after name of one width: such a text needs only its own repaint).
+bool FitToText(Bounds& bounds, HFONT font, const std::wstring& text);

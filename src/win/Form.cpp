@@ -67,6 +67,7 @@ POINT OnScreen(POINT at, SIZE size) {
 }  // namespace
 
 Form::~Form() {
+    accessible_.Disconnect();
     TheApp().ForgetForm(*this);
     if (hwnd_ && IsWindow(hwnd_)) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -139,8 +140,10 @@ void Form::ChangeDpi(int dpi, const RECT* suggested) {
     // The controls let go of the old font before it is deleted.
     const Font previous = std::move(font_);
     font_ = Font(FontSpec{fontSpec_.face, Dpi::Scale(fontSpec_.pixelHeight, dpi_), fontSpec_.charset});
-    for (const auto& [id, control] : controls_) control->ApplyDpi(dpi_);
-    for (Painted* element : painted_) element->ApplyDpi(dpi_);
+    for (const Part& part : parts_) {
+        if (part.control) part.control->ApplyDpi(dpi_);
+        if (part.painted) part.painted->ApplyDpi(dpi_);
+    }
     FitClientArea();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -184,7 +187,7 @@ void Form::Show() {
 
 // A form opens ready for typing, as a dialog does: on its first enabled control in tab order.
 void Form::FocusFirstControl() {
-    if (const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
+    if (const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) FocusControl(first);
 }
 
 void Form::Hide() { ShowWindow(hwnd_, SW_HIDE); }
@@ -228,18 +231,24 @@ void Form::Close() {
     Hide();
 }
 
-UINT Form::AddControl(Control& control) {
-    const UINT id = nextId_++;
-    controls_[id] = &control;
-    return id;
+UINT Form::Register(const Part& part) {
+    ids_.push_back(part);
+    return kFirstId + static_cast<UINT>(ids_.size() - 1);
 }
 
-void Form::AddPainted(Painted& element) { painted_.push_back(&element); }
+const Form::Part* Form::ById(UINT id) const {
+    return id >= kFirstId && id - kFirstId < ids_.size() ? &ids_[id - kFirstId] : nullptr;
+}
+
+UINT Form::AddControl(Control& control) {
+    parts_.push_back({&control, nullptr, nullptr, nullptr});
+    return Register(parts_.back());
+}
+
+void Form::AddPainted(Painted& element) { parts_.push_back({nullptr, &element, nullptr, nullptr}); }
 
 UINT Form::AddMenuItem(MenuItem& item) {
-    const UINT id = nextId_++;
-    menuItems_[id] = &item;
-    return id;
+    return Register({nullptr, nullptr, &item, nullptr});
 }
 
 void Form::AddShortcut(const MenuItem& item, WORD key, BYTE modifiers) {
@@ -255,9 +264,7 @@ bool Form::TranslateShortcut(MSG& msg) const {
 }
 
 UINT Form::AddTimer(Timer& timer) {
-    const UINT id = nextId_++;
-    timers_[id] = &timer;
-    return id;
+    return Register({nullptr, nullptr, nullptr, &timer});
 }
 
 // The style is all that DragAcceptFiles sets, and the system hands a drop to a window by it;
@@ -278,37 +285,17 @@ void Form::SetDialogKeys(Control& enter, Control& escape) {
 }
 
 Control* Form::ControlByHandle(HWND hwnd) const {
-    for (const auto& [id, control] : controls_) {
-        if (control->Handle() == hwnd) return control;
+    for (const Part& part : parts_) {
+        if (part.control && part.control->Handle() == hwnd) return part.control;
     }
     return nullptr;
 }
 
 Painted* Form::PaintedAt(POINT point) const {
-    for (Painted* element : painted_) {
-        if (element->Contains(point)) return element;
+    for (const Part& part : parts_) {
+        if (part.painted && part.painted->Contains(point)) return part.painted;
     }
     return nullptr;
-}
-
-void Form::Paint() {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(hwnd_, &ps);
-    for (const Painted* element : painted_) {
-        const RECT place = element->Rect();
-        RECT overlap;
-        if (IntersectRect(&overlap, &place, &ps.rcPaint)) element->Paint(dc);
-    }
-    EndPaint(hwnd_, &ps);
-}
-
-bool Form::SetCursorOverPainted() {
-    POINT at;
-    if (!GetCursorPos(&at) || !ScreenToClient(hwnd_, &at)) return false;
-    const Painted* element = PaintedAt(at);
-    if (!element || !element->HandCursor()) return false;
-    SetCursor(LoadCursor(nullptr, IDC_HAND));
-    return true;
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -330,93 +317,141 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     return 0;
 }
 
+namespace {
+
+POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
+
+}  // namespace
+
 LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
     switch (msg) {
-        case WM_COMMAND: {
-            const UINT id = LOWORD(wParam);
-            // Esc, as IsDialogMessage sends it: no control of this form has the id IDCANCEL.
-            if (id == IDCANCEL && !lParam) {
-                if (escapeControl_ && IsWindowEnabled(escapeControl_->Handle())) escapeControl_->Command(BN_CLICKED);
-                return 0;
-            }
-            if (lParam) {
-                auto it = controls_.find(id);
-                if (it != controls_.end()) it->second->Command(HIWORD(wParam));
-            } else if (HIWORD(wParam) == 0 || HIWORD(wParam) == 1) {
-                // A shortcut's command comes whatever the item's state (Wine sends it for a
-                // greyed item too).
-                auto it = menuItems_.find(id);
-                if (it != menuItems_.end() && it->second->Enabled() && it->second->OnClick) it->second->OnClick();
-            }
-            return 0;
-        }
-        case DM_GETDEFID:
-            // IsDialogMessage asks which button Enter presses, and presses it if it is enabled; a
-            // focused push button it presses itself.
-            if (enterControl_) return MAKELRESULT(GetDlgCtrlID(enterControl_->Handle()), DC_HASDEFID);
+        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
+        case DM_GETDEFID: return OnGetDefaultId();
+        case WM_NEXTDLGCTL: OnNextDialogControl(wParam, lParam); return 0;
+        case WM_TIMER: OnTimer(static_cast<UINT>(wParam)); return 0;
+        case WM_CTLCOLORSTATIC:
+            if (OnColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), answer)) return answer;
             break;
-        case WM_TIMER: {
-            auto it = timers_.find(static_cast<UINT>(wParam));
-            if (it != timers_.end()) it->second->Fire();
-            return 0;
-        }
-        case WM_CTLCOLORSTATIC: {
-            Control* control = ControlByHandle(reinterpret_cast<HWND>(lParam));
-            if (control && control->PaintsOwnColor()) {
-                const HDC dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, control->TextColor());
-                SetBkMode(dc, TRANSPARENT);
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-            }
-            break;
-        }
-        case WM_PAINT:
-            Paint();
-            return 0;
-        case WM_LBUTTONDOWN: {
-            // On the press, where a static text tells its click.
-            const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (Painted* element = PaintedAt(at)) {
-                element->Click();
-                return 0;
-            }
-            break;
-        }
-        case WM_SETCURSOR:
-            if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT && SetCursorOverPainted()) {
-                return TRUE;
-            }
-            break;
-        case WM_DROPFILES:
-            FormDropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
-            return 0;
-        case WM_COPYDATA: {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            return data ? FormCopyData(data->dwData, data->lpData, data->cbData) : 0;
-        }
-        case WM_ACTIVATE:
-            // A message box or another window took the focus away; give it back to the control
-            // that had it, as a dialog does.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                const HWND focus = GetFocus();
-                if (focus && IsChild(hwnd_, focus)) focused_ = focus;
-                break;
-            }
-            if (focused_ && IsWindow(focused_) && IsWindowEnabled(focused_)) {
-                SetFocus(focused_);
-            } else {
-                FocusFirstControl();
-            }
-            return 0;
-        case WM_DPICHANGED:
-            ChangeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-            return 0;
-        case WM_CLOSE:
-            Close();
-            return 0;
-        case WM_DESTROY:
-            if (TheApp().MainForm() == this) PostQuitMessage(0);
-            break;
+        case WM_PAINT: OnPaint(); return 0;
+        case WM_LBUTTONDOWN: if (OnPress(PointOf(lParam))) return 0; break;
+        case WM_SETCURSOR: if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE; break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_UPDATEUISTATE: OnFocusChange(); break;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE: OnColorsChange(); break;
+        case WM_GETOBJECT: return OnGetObject(wParam, lParam);
+        case kDefaultAction: OnDefaultAction(wParam); return 0;
+        case WM_DROPFILES: FormDropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam))); return 0;
+        case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE); return 0;
+        case WM_DPICHANGED: ChangeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
+        case WM_CLOSE: Close(); return 0;
+        case WM_DESTROY: OnDestroy(); break;
     }
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+void Form::OnCommand(UINT id, WORD notification, HWND control) {
+    // Esc, as IsDialogMessage sends it: no control of this form has the id IDCANCEL.
+    if (id == IDCANCEL && !control) {
+        if (escapeControl_ && IsWindowEnabled(escapeControl_->Handle())) escapeControl_->Command(BN_CLICKED);
+        return;
+    }
+    if (control) {
+        const Part* what = ById(id);
+        if (what && what->control) what->control->Command(notification);
+    } else if (notification == 0 || notification == 1) {
+        // A shortcut's command comes whatever the item's state (Wine sends it for a greyed item too).
+        const Part* what = ById(id);
+        if (what && what->item && what->item->Enabled() && what->item->OnClick) what->item->OnClick();
+    }
+}
+
+void Form::OnTimer(UINT id) {
+    const Part* what = ById(id);
+    if (what && what->timer) what->timer->Fire();
+}
+
+bool Form::OnColorStatic(HDC dc, HWND control, LRESULT& brush) const {
+    const Control* label = ControlByHandle(control);
+    if (!label || !label->PaintsOwnColor()) return false;
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    brush = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return true;
+}
+
+void Form::OnPaint() {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd_, &ps);
+    for (const Part& part : parts_) {
+        if (!part.painted) continue;
+        const RECT place = part.painted->Rect();
+        RECT overlap;
+        if (IntersectRect(&overlap, &place, &ps.rcPaint)) part.painted->Paint(dc);
+    }
+    // The focus shows once the keyboard has been used, as on the system's own controls.
+    const bool focusHidden = SendMessageW(hwnd_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS;
+    if (const Painted* focused = FocusedPainted(); focused && !focusHidden) {
+        const RECT place = focused->Rect();
+        DrawFocusRect(dc, &place);
+    }
+    EndPaint(hwnd_, &ps);
+}
+
+// On the press, where a static text tells its click.
+bool Form::OnPress(POINT at) {
+    Painted* element = PaintedAt(at);
+    if (!element) return false;
+    element->Click();
+    return true;
+}
+
+bool Form::OnSetCursor(HWND hwnd, UINT hitTest) {
+    if (hwnd != hwnd_ || hitTest != HTCLIENT) return false;
+    POINT at;
+    if (!GetCursorPos(&at) || !ScreenToClient(hwnd_, &at)) return false;
+    const Painted* element = PaintedAt(at);
+    if (!element || !element->HandCursor()) return false;
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+    return true;
+}
+
+// Another process may send no data at all.
+LRESULT Form::OnCopyData(const COPYDATASTRUCT* data) {
+    return data ? FormCopyData(data->dwData, data->lpData, data->cbData) : 0;
+}
+
+// A message box or another window took the focus away; give it back to the control (or the
+// painted link) that had it, as a dialog does.
+void Form::OnActivate(bool active) {
+    const HWND focus = GetFocus();
+    if (!active) {
+        if (focus && (focus == hwnd_ || IsChild(hwnd_, focus))) focused_ = focus;
+        return;
+    }
+    if (focused_ && IsWindow(focused_) && IsWindowEnabled(focused_)) {
+        SetFocus(focused_);
+    } else {
+        FocusFirstControl();
+    }
+}
+
+void Form::OnDefaultAction(std::size_t part) {
+    if (part < parts_.size() && parts_[part].painted) parts_[part].painted->Click();
+}
+
+// The user's colours, a high-contrast scheme among them, are read at each paint.
+void Form::OnColorsChange() {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    for (const Part& part : parts_) {
+        if (part.control) InvalidateRect(part.control->Handle(), nullptr, TRUE);
+    }
+}
+
+void Form::OnDestroy() {
+    accessible_.Disconnect();
+    if (TheApp().MainForm() == this) PostQuitMessage(0);
 }

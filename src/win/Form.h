@@ -1,9 +1,9 @@
 #pragma once
-#include <map>
 #include <string>
 #include <vector>
 
 #include "Font.h"
+#include "FormAccessible.h"
 #include "Handles.h"
 #include "Win.h"
 
@@ -59,6 +59,12 @@ public:
     void AddShortcut(const MenuItem& item, WORD key, BYTE modifiers);
     // Sends the command of a shortcut that `msg` presses; false where it presses none.
     bool TranslateShortcut(MSG& msg) const;
+    // Tab, Shift+Tab, Enter and Space where the form draws links itself: the system's dialog
+    // keys know only child windows. False where `msg` is none of them, or the form has no link.
+    bool TranslateFocusKey(const MSG& msg);
+    // The painted element that has the keyboard's focus; null where a child window or another
+    // window has it.
+    const Painted* FocusedPainted() const;
 
 protected:
     // Sizes and the font height are those of the layout at 96 DPI; the window scales them.
@@ -87,17 +93,62 @@ protected:
     virtual LRESULT FormCopyData(ULONG_PTR /*kind*/, const void* /*data*/, std::size_t /*bytes*/) { return 0; }
 
 private:
+    friend class FormAccessible;
+    // A child window, a painted element, a menu item or a timer: one of them.
+    struct Part {
+        Control* control;
+        Painted* painted;
+        MenuItem* item;
+        Timer* timer;
+    };
+    // The first command or timer id; below it: IDOK, IDCANCEL and the like, sent by the dialog keys.
+    static constexpr UINT kFirstId = 100;
+
+    // Posted by the screen reader's object: the default action of the part at index wParam.
+    static constexpr UINT kDefaultAction = WM_APP + 1;
+
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    // One handler per message; a false one leaves the message to the system's handling.
+    void OnCommand(UINT id, WORD notification, HWND control);
+    LRESULT OnGetDefaultId() const;
+    void OnNextDialogControl(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT id);
+    bool OnColorStatic(HDC dc, HWND control, LRESULT& brush) const;
+    void OnPaint();
+    bool OnPress(POINT at);
+    bool OnSetCursor(HWND hwnd, UINT hitTest);
+    void OnActivate(bool active);
+    void OnFocusChange();
+    void OnColorsChange();
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCopyData(const COPYDATASTRUCT* data);
+    void OnDefaultAction(std::size_t part);
+    void OnDestroy();
+
+    UINT Register(const Part& part);
+    const Part* ById(UINT id) const;
+    bool DrawsLinks() const;
     SIZE FrameAt(int dpi, bool menu) const;
     Control* ControlByHandle(HWND hwnd) const;
     // The painted element under `point` of the client area; null for none.
     Painted* PaintedAt(POINT point) const;
-    void Paint();
-    bool SetCursorOverPainted();
     void ChangeDpi(int dpi, const RECT* suggested);
     void FitClientArea();
     void FocusFirstControl();
+    bool TakesFocus(const Part& part) const;
+    bool HasFocus(const Part& part) const;
+    // To the next part that takes the focus after the focused one, or before it, round the
+    // form; false where the form draws no link, whose Tab the dialog keys handle.
+    bool MoveFocus(bool back);
+    void FocusPart(const Part& part);
+    // As a dialog moves the focus by the keyboard: an edit then selects its whole text, so that
+    // typing replaces it.
+    void FocusControl(HWND control);
+    // Tells a screen reader too: the system knows of no focus inside a window.
+    void FocusPainted(Painted& element);
+    void InvalidatePainted(const Painted* element) const;
+    std::size_t PartIndex(const Painted& element) const;
 
     HWND hwnd_ = nullptr;
     Font font_;
@@ -108,11 +159,14 @@ private:
     bool modal_ = false;
     // The control that had the focus when the form was last deactivated (a message box over it).
     HWND focused_ = nullptr;
-    UINT nextId_ = 100;  // below: IDOK, IDCANCEL and the like, sent by dialog keyboard handling
-    std::map<UINT, Control*> controls_;
-    std::vector<Painted*> painted_;
-    std::map<UINT, MenuItem*> menuItems_;
-    std::map<UINT, Timer*> timers_;
+    // What each command or timer id names, the first at kFirstId.
+    std::vector<Part> ids_;
+    // The child windows and the painted elements, in the order a reader reads the form and Tab
+    // visits it.
+    std::vector<Part> parts_;
+    // The painted element that has the focus while the form itself has it.
+    Painted* focusedPainted_ = nullptr;
+    FormAccessibleHolder accessible_;
     Control* enterControl_ = nullptr;
     Control* escapeControl_ = nullptr;
     std::vector<ACCEL> shortcuts_;

@@ -6,7 +6,7 @@
 
 void Label::Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize, bool accessKey) {
     autoSize_ = autoSize;
-    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | (accessKey ? 0 : SS_NOPREFIX), 0, bounds, caption);
+    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | (accessKey ? 0 : SS_NOPREFIX), 0, bounds, caption);
     FitToText();
 }
 
@@ -39,19 +39,9 @@ void Label::MakeOwnFont() {
     SetFont(ownFont_.Handle());
 }
 
-void Label::Command(WORD notification) {
-    if (notification == STN_CLICKED && OnClick) OnClick();
-}
-
 void Label::FitToText() {
-    if (!autoSize_) return;
-    const SIZE size = TextSize(font_, Wide(Text()));
     Bounds b = GetBounds();
-    // A label whose size stays (a run shows name after name of one width) is not moved: the
-    // new text's own repaint is all it needs.
-    if (b.width == size.cx && b.height == size.cy) return;
-    b.width = size.cx;
-    b.height = size.cy;
+    if (!autoSize_ || !::FitToText(b, font_, Wide(Text()))) return;
     SetBounds(b);
     InvalidateRect(Handle(), nullptr, TRUE);
 }

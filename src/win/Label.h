@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "Control.h"
 #include "Font.h"
 
@@ -14,9 +12,6 @@ public:
     void SetCaption(const std::string& caption);
     void SetOwnFont(const FontSpec& spec);
 
-    std::function<void()> OnClick;
-
-    void Command(WORD notification) override;
     bool PaintsOwnColor() const override { return true; }
     void ApplyDpi(int dpi) override;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "Win.h"
 
 class Form;
@@ -22,6 +24,17 @@ public:
     virtual void Paint(HDC dc) const = 0;
     virtual bool HandCursor() const { return false; }
     virtual void Click() {}
+
+    // What a screen reader is told of it: the kind of element, its name as the window shows it,
+    // for a link the address it opens and its default action in the words the form was given.
+    enum class Kind { Text, Link, Picture };
+    struct Facts {
+        Kind kind = Kind::Text;
+        std::wstring name, value, action;
+    };
+    const Facts& Accessible() const { return facts_; }
+    // A link takes the keyboard's focus, as the system's link control does.
+    bool Focusable() const { return facts_.kind == Kind::Link; }
     // Places the element at the form's new DPI; the form's font is already the new one.
     virtual void ApplyDpi(int dpi);
 
@@ -31,6 +44,7 @@ protected:
     // Repaints the old and the new place, nothing else.
     void SetBounds(const Bounds& bounds);
     const Form& Owner() const { return *form_; }
+    Facts facts_;
 
 private:
     void Invalidate() const;

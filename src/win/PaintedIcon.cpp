@@ -2,9 +2,12 @@
 
 #include "Application.h"
 #include "Dpi.h"
+#include "WinText.h"
 
-void PaintedIcon::Create(Form& form, const Bounds& bounds, int iconId) {
+void PaintedIcon::Create(Form& form, const Bounds& bounds, int iconId, const std::string& name) {
     iconId_ = iconId;
+    facts_.kind = Kind::Picture;
+    facts_.name = Wide(name);
     Place(form, bounds);
     MakeImage();
 }

@@ -10,7 +10,8 @@ using UniqueIcon = Unique<HICON, DestroyIconRelease>;
 // An icon of the program's resources, drawn at the size of its place.
 class PaintedIcon : public Painted {
 public:
-    void Create(Form& form, const Bounds& bounds, int iconId);
+    // `name`: what a screen reader calls the picture.
+    void Create(Form& form, const Bounds& bounds, int iconId, const std::string& name);
     HICON Icon() const { return icon_.Get(); }  // For tests.
 
     void Paint(HDC dc) const override;

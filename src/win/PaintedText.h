@@ -11,17 +11,20 @@
 class PaintedText : public Painted {
 public:
     void Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize = true);
-    // Blue, underlined, hand cursor: an address that opens when clicked.
-    void MakeLink();
+    // Underlined in the link colour, hand cursor: `address` opens when it is clicked. `action`
+    // names the click for a screen reader.
+    void MakeLink(const std::string& address, const std::string& action);
 
     std::function<void()> OnClick;
 
     const std::string& Text() const { return caption_; }
     HFONT FontHandle() const;
-    COLORREF TextColor() const { return link_ ? RGB(0, 0, 255) : GetSysColor(COLOR_BTNTEXT); }
+    bool IsLink() const { return facts_.kind == Kind::Link; }
+    // A link's colour follows the system's colours as they are at each paint.
+    COLORREF TextColor() const;
 
     void Paint(HDC dc) const override;
-    bool HandCursor() const override { return link_; }
+    bool HandCursor() const override { return IsLink(); }
     void Click() override;
     void ApplyDpi(int dpi) override;
 
@@ -30,8 +33,6 @@ private:
     void FitToText();
 
     std::string caption_;
-    std::wstring wide_;
     bool autoSize_ = true;
-    bool link_ = false;
     Font linkFont_;
 };

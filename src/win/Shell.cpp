@@ -52,8 +52,16 @@ bool HasRecycleBin(const std::wstring& path) {
     return SUCCEEDED(SHQueryRecycleBinW(root, &info));
 }
 
-void ShellOpen(const std::string& address) {
-    ShellExecuteW(nullptr, nullptr, Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool ShellOpen(HWND owner, const std::string& address) {
+    const std::wstring wide = Wide(address);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    // The caller tells the user of a failure, once: the shell's own error box stays away.
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.hwnd = owner;
+    info.lpFile = wide.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&info) != FALSE;
 }
 
 namespace {

@@ -21,8 +21,8 @@ bool RecycleQuietlyOnBin(HWND owner, const std::string& path);
 // (a share, a volume without one; under Wine a trash folder that is missing and cannot be made).
 bool HasRecycleBin(const std::wstring& path);
 
-// Hands an address to the shell's default open action.
-void ShellOpen(const std::string& address);
+// Hands an address to the shell's default open action; false where no program took it.
+bool ShellOpen(HWND owner, const std::string& address);
 
 // Every path of a shell drop, each read at its full length; releases the drop.
 std::vector<std::string> TakeDroppedFiles(HDROP drop);

@@ -48,7 +48,8 @@ class Start : public wt::ProgramFolderTest {};
 
 TEST_F(Start, AStartWithoutFilesLoadsNoShellDll) {
     // ole32 is left out: Wine's input method loads it with the first window of every program.
-    const wchar_t* const notLoaded[] = {L"shell32.dll", L"shlwapi.dll", L"oleaut32.dll"};
+    // oleacc waits for a screen reader's first request.
+    const wchar_t* const notLoaded[] = {L"shell32.dll", L"shlwapi.dll", L"oleaut32.dll", L"oleacc.dll"};
     wt::Process program(exe, {}, dir);
     const HWND window = program.WaitMainWindow(30000);
     ASSERT_NE(window, nullptr) << "no main window";

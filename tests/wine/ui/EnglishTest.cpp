@@ -3,6 +3,7 @@
 // back to the Japanese texts.
 #include <iostream>
 
+#include "AddressRecorder.h"
 #include "Application.h"
 #include "FilePath.h"
 #include "LanguageChecks.h"
@@ -21,6 +22,50 @@ protected:
 TEST_F(English, EveryCaptionAndMenuItemReadsBackInEnglish) {
     Start(lang::kSlotSettings);
     lang::ExpectEnglishCaptions(*main, *mask);
+}
+
+// The labels promise Alt+2 to Alt+5: each moves the focus to its slot's edit, which then holds
+// its text selected, as Tab leaves it too, so that what is typed replaces it.
+TEST_F(English, AltAndASlotsNumberMoveTheFocusToItsEditWithItsTextSelected) {
+    Start("[Option]\r\nMaskName2=Zip\r\nMaskName3=Rar\r\nMaskName4=Lzh\r\nMaskName5=Cab\r\n");
+    mask->Show();
+    const struct {
+        const char* keys;
+        LabeledEdit* edit;
+    } cases[] = {
+        {"alt+3", &mask->LabeledEdit3}, {"alt+4", &mask->LabeledEdit4}, {"alt+5", &mask->LabeledEdit5},
+        {"alt+2", &mask->LabeledEdit2}, {"Tab", &mask->LabeledEdit3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(wt::PressKeys(mask->Handle(), c.keys)) << c.keys;
+        for (int i = 0; i < 250 && GetFocus() != c.edit->Handle(); ++i) {
+            TheApp().ProcessMessages();
+            Sleep(20);
+        }
+        EXPECT_EQ(GetFocus(), c.edit->Handle()) << c.keys;
+        DWORD start = 1, end = 0;
+        SendMessageW(c.edit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u) << c.keys;
+        EXPECT_EQ(end, 3u) << c.keys;
+    }
+    ASSERT_TRUE(wt::PressKeys(mask->Handle(), "q"));
+    for (int i = 0; i < 250 && mask->LabeledEdit3.Text() == "Rar"; ++i) {
+        TheApp().ProcessMessages();
+        Sleep(20);
+    }
+    EXPECT_EQ(mask->LabeledEdit3.Text(), "q");
+}
+
+// Where no program takes an address, the box says so in English.
+TEST_F(English, ALinkThatNoProgramTakesIsToldAsNotOpened) {
+    const AddressRecorder none("mailto", std::wstring(L"C:\\nowhere\\no-mail.exe \"%1\""));
+    Start("");
+    wt::DialogAnswerer answerer(0, IDOK);
+    ASSERT_TRUE(wt::PressKeys(main->Handle(), "Tab Tab Return"));
+    const std::vector<wt::SeenDialog> seen = BoxesOnceOneCame(answerer, 20000);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("mailto:tailswap@tailswap.invalid could not be opened."), std::string::npos)
+        << seen[0].text;
 }
 
 TEST_F(English, LanguageJaSwitchesToTheJapaneseTexts) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "AddressRecorder.h"
 #include "AppException.h"
 #include "FilePath.h"
 #include "Application.h"
@@ -304,37 +305,6 @@ TEST_F(MainWindow, BothWindowsCarryTheProgramIcon) {
     }
 }
 
-// Makes the shell hand every address of `scheme` to a command that writes it into `file`, for the
-// life of the object.
-class AddressRecorder {
-public:
-    AddressRecorder(const std::string& scheme, const std::string& file) {
-        const std::wstring key = L"Software\\Classes\\" + wt::W(scheme) + L"\\shell\\open\\command";
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
-        DWORD size = sizeof(old_);
-        hadOld_ = RegQueryValueExW(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old_), &size) == 0;
-        const std::wstring command = L"C:\\windows\\system32\\cmd.exe /c echo %1>\"" + wt::W(file) + L"\"";
-        RegSetValueExW(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-    }
-    ~AddressRecorder() {
-        if (hadOld_) {
-            RegSetValueExW(key_, nullptr, 0, REG_SZ, reinterpret_cast<BYTE*>(old_),
-                           static_cast<DWORD>((lstrlenW(old_) + 1) * sizeof(wchar_t)));
-        } else {
-            RegDeleteValueW(key_, nullptr);
-        }
-        RegCloseKey(key_);
-    }
-    AddressRecorder(const AddressRecorder&) = delete;
-    AddressRecorder& operator=(const AddressRecorder&) = delete;
-
-private:
-    HKEY key_ = nullptr;
-    wchar_t old_[1024] = L"";
-    bool hadOld_ = false;
-};
-
 // A left click with the mouse at `at` on the screen, as the system delivers it. As a user would,
 // it waits until `form` is in front and `target` is what the pointer is on: the handler the last
 // click started may have taken the foreground for a while.
@@ -390,6 +360,43 @@ TEST_F(MainWindow, AClickOnEachLinkHandsItsAddressToTheShell) {
     EXPECT_EQ(RecordedAddress(dir + "\\web.txt", 20000), webAddress);
     ClickWithTheMouse(*main, main->Label4);
     EXPECT_EQ(RecordedAddress(dir + "\\mail.txt", 20000), "mailto:" + mailAddress);
+    EXPECT_TRUE(IsWindow(main->Handle()));
+}
+
+// From the keyboard: Tab to a link, then Enter or Space opens it as a click does.
+TEST_F(MainWindow, EnterAndSpaceOnEachLinkHandItsAddressToTheShell) {
+    const std::string dir = wt::NewTestFolder();
+    const struct {
+        const char* keys;
+        const char* scheme;
+        std::string address;
+    } cases[] = {
+        {"Tab Return", "https", "https://tailswap.invalid/"},
+        {"Tab space", "https", "https://tailswap.invalid/"},
+        {"Tab Tab Return", "mailto", "mailto:tailswap@tailswap.invalid"},
+        {"Tab Tab space", "mailto", "mailto:tailswap@tailswap.invalid"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = dir + "\\opened" + std::to_string(++n) + ".txt";
+        const AddressRecorder recorder(c.scheme, file);
+        Start("");
+        ASSERT_TRUE(wt::PressKeys(main->Handle(), c.keys)) << c.keys;
+        EXPECT_EQ(RecordedAddress(file, 20000), c.address) << c.keys;
+        EXPECT_TRUE(IsWindow(main->Handle())) << c.keys;
+    }
+}
+
+// Where no program takes the address (Wine's launcher would say nothing), the user is told.
+TEST_F(MainWindow, ALinkThatNoProgramTakesIsToldAsNotOpened) {
+    const AddressRecorder none("https", std::wstring(L"C:\\nowhere\\no-browser.exe \"%1\""));
+    Start("");
+    wt::DialogAnswerer answerer(0, IDOK);
+    ClickWithTheMouse(*main, main->Label3);
+    const std::vector<wt::SeenDialog> seen = BoxesOnceOneCame(answerer, 20000);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "Tailswap");
+    EXPECT_NE(seen[0].text.find("https://tailswap.invalid/ を開けませんでした。"), std::string::npos) << seen[0].text;
     EXPECT_TRUE(IsWindow(main->Handle()));
 }
 
