@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 
 #include "CommandLine.h"
 #include "FilePath.h"
+#include "ScopeExit.h"
 
 namespace {
 
@@ -50,6 +52,10 @@ bool AnotherFilesCopy(const std::vector<std::string>& targetKeys, const std::map
         if (found != copies.end() && (sourceId.empty() || found->second != sourceId)) return true;
     }
     return false;
+}
+
+int NamedCount(const std::vector<std::string>& paths) {
+    return static_cast<int>(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty(); }));
 }
 
 bool Shares(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -116,6 +122,7 @@ ConversionEngine::HandOver ConversionEngine::TakeHandedOver(const std::vector<st
         if (LooksLikePath(arg)) paths.push_back(arg);
     }
     if (paths.empty()) return HandOver::NoPaths;
+    if (running_) CountIn(paths);
     // Starts at nearly the same moment are mostly one selection opened at once: one batch keeps
     // its rules (no copy overwriting another named file's copy) across them, and asks once.
     if (!pending_.empty() && pending_.back().handedOver) {
@@ -129,21 +136,44 @@ ConversionEngine::HandOver ConversionEngine::TakeHandedOver(const std::vector<st
 
 void ConversionEngine::RunWaiting() {
     if (running_) return;
-    running_ = true;
-    RunPending();
-    running_ = false;
+    Run([this] { RunPending(); });
 }
 
 void ConversionEngine::Submit(Job job) {
     if (running_) {
+        CountIn(job.paths);
         pending_.push_back(std::move(job));
         return;
     }
-    running_ = true;
-    RunJob(job);
-    RunPending();
-    running_ = false;
+    CountIn(job.paths);
+    Run([this, &job] {
+        RunJob(job);
+        RunPending();
+    });
 }
+
+template <typename Work>
+void ConversionEngine::Run(Work work) {
+    for (const Job& waiting : pending_) CountIn(waiting.paths);
+    running_ = true;
+    // A batch that throws (a window control that cannot be made) must not leave the engine
+    // running for good: every close would wait for it, and no later batch would run.
+    const ScopeExit reset([this, pastFirst = std::uncaught_exceptions()] {
+        const bool thrown = std::uncaught_exceptions() > pastFirst;
+        running_ = false;
+        stopping_ = false;
+        runTotal_ = runDone_ = 0;
+        if (!thrown) return;
+        try {
+            host_.ShowBusy(false);
+        } catch (...) {
+            // The exception on its way out is the one the window reports.
+        }
+    });
+    work();
+}
+
+void ConversionEngine::CountIn(const std::vector<std::string>& paths) { runTotal_ += NamedCount(paths); }
 
 void ConversionEngine::RunPending() {
     while (!pending_.empty()) {
@@ -176,9 +206,17 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     Batch batch(state_, earlierCopies_, earlierUnknown_);
     host_.ShowBusy(true);
     const std::vector<FileFacts> facts = InspectNamed(batch, paths);
-    const int named = static_cast<int>(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty(); }));
+    int named = NamedCount(paths);
     state_.DeleteList.clear();
-    for (std::size_t n = 0; n < paths.size(); ++n) ChangeExt(batch, paths[n], facts[n]);
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        if (!stopping_) {
+            ChangeExt(batch, paths[n], facts[n]);
+        } else if (!paths[n].empty()) {
+            Skip(batch, paths[n], SkipReason::kStopped);
+        }
+    }
+    // Told in this batch's box, after its own files: no handed-over file goes untold.
+    if (stopping_) named += TellWaitingStopped(batch);
     if (batch.replaces) DeleteFiles(batch);
     // A later copy of the same source may replace its copy again: its keys name the newest.
     for (const auto& [key, sourceId] : batch.written) earlierCopies_[key] = sourceId;
@@ -209,8 +247,22 @@ std::vector<FileFacts> ConversionEngine::InspectNamed(Batch& batch, const std::v
     return facts;
 }
 
+int ConversionEngine::TellWaitingStopped(Batch& batch) {
+    int told = 0;
+    for (const Job& waiting : pending_) {
+        for (const std::string& path : waiting.paths) {
+            if (path.empty()) continue;
+            Skip(batch, path, SkipReason::kStopped);
+            ++told;
+        }
+    }
+    pending_.clear();
+    return told;
+}
+
 void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFacts source) {
     if (path.empty()) return;
+    host_.ShowCount(++runDone_, runTotal_);
     // Never read, copied or recycled: any call would reach the look-alike.
     if (NameNotExact(path)) return Skip(batch, path, SkipReason::kNameNotExact);
     // A file gone since the batch began is not copied; one that has come is inspected now.
@@ -323,7 +375,9 @@ void ConversionEngine::ForgetCopiesGone(const std::vector<std::string>& copies) 
 void ConversionEngine::DeleteFiles(Batch& batch) {
     if (state_.DeleteList.empty()) return;
     // Where the user answered No, the sources stay beside their copies as chosen, untold.
+    host_.ShowRecycling(true);
     const std::vector<std::string> stayed = files_.Recycle(state_.DeleteList);
+    host_.ShowRecycling(false);
     const std::set<std::string> left(stayed.begin(), stayed.end());
     // From the last, so that each position still counts only the lines named before it. In
     // replace mode each source queued is the converted file of the same place.
