@@ -50,7 +50,9 @@
 #define IDS_UNDO_RESTORE_FAILED 236
 #define IDS_UNDO_COPY_NOT_RECYCLED 237
 #define IDS_UNDO_OLDER_NOT_RESTORED 238
-#define IDS_LAST_TEXT 238
+#define IDS_STOP_CONFIRM 239
+#define IDS_RUN_COUNT 240 /* %1 the file in work's place in the run, %2 the run's files */
+#define IDS_LAST_TEXT 240
 
 /* Why a file was left, in the order of the engine's reasons: a range of their own, so that a new
    reason takes the next number here and the texts above keep theirs. */
@@ -70,4 +72,5 @@
 #define IDS_SKIP_TARGET_IS_SOURCE 312
 #define IDS_SKIP_OLDER_TARGET_KEPT 313
 #define IDS_SKIP_EARLIER_COPY 314
-#define IDS_LAST_REASON 314
+#define IDS_SKIP_STOPPED 315
+#define IDS_LAST_REASON 315

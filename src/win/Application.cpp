@@ -37,13 +37,28 @@ void Application::Run() {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
 }
 
-void Application::ProcessMessages() {
+bool Application::ProcessMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (!HandleMessage(msg)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Application::ProcessMessagesFor(unsigned milliseconds) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= milliseconds) return;
+        // A quit request stays in the queue and would wake every wait at once: the rest is slept.
+        if (!ProcessMessages()) {
+            Sleep(milliseconds - elapsed);
             return;
         }
+        MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - elapsed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 

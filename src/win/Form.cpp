@@ -315,13 +315,25 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     return 0;
 }
 
+void Form::OnEscape() {
+    if (!escapeControl_) return FormEscape();
+    if (IsWindowEnabled(escapeControl_->Handle())) escapeControl_->Command(BN_CLICKED);
+}
+
+bool Form::OnSysCommand(WPARAM command) {
+    // The low four bits are the system's own.
+    if ((command & 0xFFF0) != SC_CLOSE) return false;
+    FormCloseCommand();
+    return true;
+}
+
 LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_COMMAND: {
             const UINT id = LOWORD(wParam);
             // Esc, as IsDialogMessage sends it: no control of this form has the id IDCANCEL.
             if (id == IDCANCEL && !lParam) {
-                if (escapeControl_ && IsWindowEnabled(escapeControl_->Handle())) escapeControl_->Command(BN_CLICKED);
+                OnEscape();
                 return 0;
             }
             if (lParam) {
@@ -396,6 +408,11 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED:
             ChangeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_SYSCOMMAND:
+            if (OnSysCommand(wParam)) return 0;
+            break;
+        case WM_QUERYENDSESSION:
+            return FormQueryEndSession() ? TRUE : FALSE;
         case WM_CLOSE:
             Close();
             return 0;

@@ -10,6 +10,11 @@ void Label::Create(Form& form, const Bounds& bounds, const std::string& caption,
     FitToText();
 }
 
+void Label::CreatePathLine(Form& form, const Bounds& bounds) {
+    autoSize_ = false;
+    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, bounds, std::string());
+}
+
 void Label::SetCaption(const std::string& caption) {
     SetText(caption);
     FitToText();

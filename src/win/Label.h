@@ -11,6 +11,9 @@ public:
     // control, as a dialog's label does; without, the caption shows as it stands.
     void Create(Form& form, const Bounds& bounds, const std::string& caption, bool autoSize = true,
                 bool accessKey = false);
+    // A line of the width of `bounds` that shortens a path too long for it in its middle, keeping
+    // the file name whole; its window text, which a screen reader reads, stays the whole path.
+    void CreatePathLine(Form& form, const Bounds& bounds);
     void SetCaption(const std::string& caption);
     void SetOwnFont(const FontSpec& spec);
 

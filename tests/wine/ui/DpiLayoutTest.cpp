@@ -77,6 +77,7 @@ std::vector<Place> MainPlaces(const TMain& m) {
         PlaceOf("Label5", m, m.Label5, ML::Label5, ML::FontHeight),
         PlaceOf("Label6", m.Label6, ML::Label6, ML::Label6FontHeight),
         PlaceOf("Animate1", m.Animate1, ML::Animate1, 0),
+        PlaceOf("Label7", m.Label7, ML::Label7, ML::FontHeight),
     };
 }
 

@@ -141,8 +141,10 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     ExpectBounds(main->Label3, {64, 72, 0, 0}, "Label3");
     ExpectBounds(main->Label4, {64, 88, 0, 0}, "Label4");
     ExpectBounds(main->Label5, {56, 24, 217, 17}, "Label5");
-    ExpectBounds(main->Label6, {8, 184, 0, 0}, "Label6");
+    ExpectBounds(main->Label6, {8, 184, 262, 16}, "Label6");
     ExpectBounds(main->Animate1, {8, 160, 16, 16}, "Animate1");
+    ExpectBounds(main->Label7, {28, 162, 0, 0}, "Label7");
+    EXPECT_FALSE(main->Label7.Visible()) << "the count shows during a run only";
     EXPECT_EQ(main->Label2.Text(), "Tailswap  Ver" TAILSWAP_TEST_VERSION);
     EXPECT_EQ(main->Label5.Text(), "ファイルの拡張子変更(コピー)を行います。");
     EXPECT_EQ(main->Button1.Text(), "終了");
@@ -206,7 +208,7 @@ TEST_F(MainWindow, TheSlotDialogTheBusyAnimationAndTheProgressLineAreMadeOnceThe
     ExpectBounds(main->Animate1, {8, 160, 16, 16}, "Animate1");
     EXPECT_TRUE(IsWindow(main->Label6.Handle()));
     EXPECT_EQ(main->Label6.Text(), "");
-    ExpectBounds(main->Label6, {8, 184, 0, 0}, "Label6");
+    ExpectBounds(main->Label6, {8, 184, 262, 16}, "Label6");
 }
 
 TMask* openedMask = nullptr;
