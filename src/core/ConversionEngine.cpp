@@ -173,7 +173,11 @@ void ConversionEngine::Run(Work work) {
     work();
 }
 
-void ConversionEngine::CountIn(const std::vector<std::string>& paths) { runTotal_ += NamedCount(paths); }
+void ConversionEngine::CountIn(const std::vector<std::string>& paths) {
+    runTotal_ += NamedCount(paths);
+    // A batch queued while a file is in work shows in the count at once, not at the next file.
+    if (running_ && runDone_ > 0) host_.ShowCount(runDone_, runTotal_);
+}
 
 void ConversionEngine::RunPending() {
     while (!pending_.empty()) {

@@ -12,7 +12,9 @@ void Label::Create(Form& form, const Bounds& bounds, const std::string& caption,
 
 void Label::CreatePathLine(Form& form, const Bounds& bounds) {
     autoSize_ = false;
+    pathLine_ = true;
     CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, bounds, std::string());
+    FitToText();
 }
 
 void Label::SetCaption(const std::string& caption) {
@@ -20,6 +22,15 @@ void Label::SetCaption(const std::string& caption) {
     FitToText();
     // Painted at the caller's next pump of messages (a run pumps right after showing a file),
     // not here: a paint forced here would redraw the whole form for every file.
+}
+
+// A face's letters reach above and below its nominal height: the line takes the font's own.
+void Label::FitLineHeight() {
+    Bounds b = GetBounds();
+    const int height = TextSize(font_, std::wstring()).cy;
+    if (b.height == height) return;
+    b.height = height;
+    SetBounds(b);
 }
 
 void Label::SetOwnFont(const FontSpec& spec) {
@@ -49,6 +60,7 @@ void Label::Command(WORD notification) {
 }
 
 void Label::FitToText() {
+    if (pathLine_) return FitLineHeight();
     if (!autoSize_) return;
     const SIZE size = TextSize(font_, Wide(Text()));
     Bounds b = GetBounds();

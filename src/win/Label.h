@@ -26,8 +26,10 @@ public:
 private:
     void MakeOwnFont();
     void FitToText();
+    void FitLineHeight();
 
     bool autoSize_ = true;
+    bool pathLine_ = false;
     // A face of its own, its height at 96 DPI; none: the form's.
     FontSpec ownSpec_{};
     bool hasOwnSpec_ = false;

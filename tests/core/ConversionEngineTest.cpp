@@ -301,7 +301,7 @@ TEST_F(Engine, TheCountGoesOnThroughTheBatchesQueuedDuringARun) {
         engine.TakeHandedOver({"-x", second[2]});
     };
     engine.RunDrop({first[0], "", first[1], first[2]});
-    const std::vector<std::pair<int, int>> expected = {{1, 3}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}};
+    const std::vector<std::pair<int, int>> expected = {{1, 3}, {1, 5}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}};
     EXPECT_EQ(host.counts, expected);
     // The next run counts afresh, the hand-overs that waited for it among its files.
     host.counts.clear();

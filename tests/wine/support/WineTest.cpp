@@ -79,6 +79,14 @@ bool UnixShell(const std::string& command) {
     return ok;
 }
 
+bool Within(DWORD ms, const std::function<bool()>& condition) {
+    for (DWORD waited = 0;; waited += 50) {
+        if (condition()) return true;
+        if (waited >= ms) return false;
+        Sleep(50);
+    }
+}
+
 bool PressKeys(HWND window, const std::string& keys) {
     // Wine keeps the X window of each top-level window under this property.
     const auto x = reinterpret_cast<UINT_PTR>(GetPropW(window, L"__wine_x11_whole_window"));

@@ -36,6 +36,8 @@ bool UnixShell(const std::string& command);
 // keyboard, with the pointer over `window` and the X input focus given to it; they reach it once
 // its thread takes its messages. False when xdotool failed.
 bool PressKeys(HWND window, const std::string& keys);
+// Asks `condition` every 50 ms until it holds, for up to `ms`; whether it held.
+bool Within(DWORD ms, const std::function<bool()>& condition);
 // The program under test (TAILSWAP_EXE).
 std::string ProgramPath();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "TaskbarProgress.h"
 #include "UiFixture.h"
 #include "WineTest.h"
 
@@ -34,6 +35,56 @@ void CALLBACK LookAtTheCount(HWND, UINT, UINT_PTR, DWORD) {
     watch->acted = true;
     watch->act();
 }
+
+// A taskbar list that writes down what the window sets on its button.
+class FakeTaskbarList : public ITaskbarList3 {
+public:
+    std::vector<std::string> calls;
+    HWND window = nullptr;
+
+    HRESULT STDMETHODCALLTYPE SetProgressValue(HWND hwnd, ULONGLONG done, ULONGLONG total) override {
+        calls.push_back(std::to_string(done) + " of " + std::to_string(total) + Of(hwnd));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetProgressState(HWND hwnd, TBPFLAG state) override {
+        const char* name = state == TBPF_NOPROGRESS ? "none"
+                           : state == TBPF_NORMAL   ? "normal"
+                           : state == TBPF_PAUSED   ? "paused"
+                                                    : "other";
+        calls.push_back(name + Of(hwnd));
+        return S_OK;
+    }
+    // The rest, which the window has no use for.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE HrInit() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, WINBOOL) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return Unused(); }
+    HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT*) override { return Unused(); }
+
+private:
+    std::string Of(HWND hwnd) const { return hwnd == window ? "" : " (another window)"; }
+    HRESULT Unused() {
+        calls.push_back("unused");
+        return E_NOTIMPL;
+    }
+};
 
 class Stop : public UiTest {
 protected:
@@ -77,6 +128,8 @@ protected:
     }
     std::string dir;
     std::vector<wt::SeenDialog> dialogs;
+    // Outlives the window, which lets go of it as it goes.
+    FakeTaskbarList taskbarList;
 };
 
 std::vector<std::string> CountsUpTo(int last, int total) {
@@ -161,6 +214,34 @@ TEST_F(Stop, TheCloseButtonAndTheCloseBoxAskTheSameQuestion) {
         EXPECT_FALSE(wt::Exists(Copy(paths[2])));
         EXPECT_TRUE(IsWindow(main->Handle()));
     }
+}
+
+TEST_F(Stop, TheTaskbarButtonShowsTheFilesDonePausedDuringTheShellsQuestionAndClearedAtTheEnd) {
+    Start("");
+    FakeTaskbarList& list = taskbarList;
+    list.window = main->Handle();
+    main->Taskbar.Use(&list);
+    const std::vector<std::string> paths = MakeFiles(3, "taskbar");
+    std::vector<std::string> atTheQuestion;
+    {
+        // The watching thread reads while the window's thread waits in the shell's question.
+        wt::DialogAnswerer answerer(0, IDYES, [&] { atTheQuestion = list.calls; });
+        SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+    }
+    const std::vector<std::string> shown = {"0 of 3", "1 of 3", "2 of 3", "paused"};
+    EXPECT_EQ(atTheQuestion, shown);
+    std::vector<std::string> all = shown;
+    all.insert(all.end(), {"normal", "none"});
+    EXPECT_EQ(list.calls, all);
+
+    // A new run counts afresh; one that asks nothing (copy mode) is never paused.
+    list.calls.clear();
+    Click(main->Copy_chg);
+    const std::string again = dir + "\\taskbar\\again.txt";
+    wt::WriteBytes(again, "again");
+    SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({again})), 0);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"0 of 1", "none"}));
 }
 
 bool ticked = false;
