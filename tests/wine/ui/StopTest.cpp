@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <oleacc.h>
+
 #include "Application.h"
+#include "Com.h"
 #include "TaskbarProgress.h"
 #include "UiFixture.h"
 #include "WineTest.h"
@@ -242,6 +245,49 @@ TEST_F(Stop, TheTaskbarButtonShowsTheFilesDonePausedDuringTheShellsQuestionAndCl
     wt::WriteBytes(again, "again");
     SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({again})), 0);
     EXPECT_EQ(list.calls, (std::vector<std::string>{"0 of 1", "none"}));
+}
+
+// What a screen reader hears of a control: the name and the state the system's proxy gives it.
+struct Heard {
+    std::string name;
+    bool invisible = true;
+};
+
+Heard HeardOf(HWND control) {
+    Heard heard;
+    ComPtr<IAccessible> accessible;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), accessible.Out()))) {
+        return heard;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) heard.name = wt::U8(name);
+    SysFreeString(name);
+    VARIANT state{};
+    if (SUCCEEDED(accessible->get_accState(self, &state)) && state.vt == VT_I4) {
+        heard.invisible = (state.lVal & STATE_SYSTEM_INVISIBLE) != 0;
+    }
+    return heard;
+}
+
+TEST_F(Stop, AScreenReaderHearsTheCountAndTheWholePathAsTheyStand) {
+    Start("");
+    const ComInit com;
+    std::string path = "C:\\Users\\hanako";
+    while (path.size() < 280) path += "\\project folder";
+    path += "\\report.txt";
+    main->ShowBusy(true);
+    main->ShowCount(3, 30);
+    main->ShowProgress(path);
+    TheApp().ProcessMessages();
+    const Heard count = HeardOf(main->Label7.Handle());
+    EXPECT_EQ(count.name, "3 / 30");
+    EXPECT_FALSE(count.invisible);
+    EXPECT_EQ(HeardOf(main->Label6.Handle()).name, path) << "the whole path, not the line's shortened one";
+    main->ShowBusy(false);
+    EXPECT_TRUE(HeardOf(main->Label7.Handle()).invisible) << "no count between runs";
 }
 
 bool ticked = false;
