@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "Language.h"
 #include "MainFormLayout.h"
+#include "ScopeExit.h"
 #include "Shell.h"
 #include "ShownName.h"
 #include "WinUndoFiles.h"
@@ -19,14 +20,15 @@ static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kStopped) == IDS_S
 
 void TMain::Timer1Timer() {
     Timer1.SetEnabled(false);
+    const ScopeExit refresh([this] { RefreshUndoItem(); });
     engine_.RunCommandLine();
-    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
 void TMain::FormDropFiles(const std::vector<std::string>& paths) {
+    // A run greys the undo; one that throws must not leave it greyed.
+    const ScopeExit refresh([this] { RefreshUndoItem(); });
     engine_.RunDrop(paths);
-    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
@@ -48,8 +50,8 @@ void TMain::RunHandedOver() {
     // are then converted with the slot and method it leaves. An undo in progress is finished first.
     if (!IsWindowEnabled(Handle()) || undoing_) return;
     handOverTimer_.SetEnabled(false);
+    const ScopeExit refresh([this] { RefreshUndoItem(); });
     engine_.RunWaiting();
-    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
