@@ -36,11 +36,11 @@ void TMain::CompleteStart() {
     if (startCompleted_) return;
     startCompleted_ = true;
     // The progress line is empty until a run: made here, it costs the start no child window.
-    Label6.CreatePathLine(*this, L::Label6);
+    Label6.CreateLine(*this, L::Label6, true);
     Label6.SetOwnFont(ProgressFont());
     Animate1.Create(*this, L::Animate1, L"shell32.dll", L::FindFileAnimation, L::Animate1StopFrame);
     Animate1.SetVisible(false);
-    Label7.Create(*this, L::Label7, std::string());
+    Label7.CreateLine(*this, L::Label7, false);
     Label7.SetVisible(false);
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
 }

@@ -85,7 +85,7 @@ void TMain::ShowBusy(bool busy) {
 void TMain::ShowCount(int current, int total) {
     CompleteStart();
     Label7.SetCaption(FormatText(Text(IDS_RUN_COUNT), {std::to_string(current), std::to_string(total)}));
-    Label7.SetVisible(true);
+    if (!Label7.Visible()) Label7.SetVisible(true);
     // The files done: the one in work is not yet.
     Taskbar.Show(current - 1, total);
 }

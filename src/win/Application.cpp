@@ -5,6 +5,7 @@
 #include "AppException.h"
 #include "CommandLine.h"
 #include "Form.h"
+#include "Handles.h"
 #include "StringTable.h"
 #include "WinText.h"
 
@@ -49,16 +50,25 @@ bool Application::ProcessMessages() {
 }
 
 void Application::ProcessMessagesFor(unsigned milliseconds) {
-    const DWORD start = GetTickCount();
+    // One due time for the whole wait, kept by a timer of its own: a timeout counted again after
+    // each message, in whole milliseconds, would stretch every wait by its rounding.
+    const UniqueHandle timer(CreateWaitableTimerW(nullptr, TRUE, nullptr));
+    LARGE_INTEGER due;
+    due.QuadPart = -static_cast<LONGLONG>(milliseconds) * 10000;
+    if (!timer || !SetWaitableTimer(timer.Get(), &due, 0, nullptr, nullptr, FALSE)) {
+        Sleep(milliseconds);
+        return;
+    }
+    const HANDLE handle = timer.Get();
     for (;;) {
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= milliseconds) return;
         // A quit request stays in the queue and would wake every wait at once: the rest is slept.
         if (!ProcessMessages()) {
-            Sleep(milliseconds - elapsed);
+            WaitForSingleObject(handle, INFINITE);
             return;
         }
-        MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - elapsed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0 + 1) {
+            return;
+        }
     }
 }
 

@@ -10,16 +10,17 @@ void Label::Create(Form& form, const Bounds& bounds, const std::string& caption,
     FitToText();
 }
 
-void Label::CreatePathLine(Form& form, const Bounds& bounds) {
+void Label::CreateLine(Form& form, const Bounds& bounds, bool path) {
     autoSize_ = false;
-    pathLine_ = true;
-    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, bounds, std::string());
-    FitToText();
+    line_ = true;
+    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOPREFIX | (path ? SS_PATHELLIPSIS : 0), 0, bounds,
+                std::string());
+    FitLineHeight();
 }
 
 void Label::SetCaption(const std::string& caption) {
     SetText(caption);
-    FitToText();
+    if (!line_) FitToText();
     // Painted at the caller's next pump of messages (a run pumps right after showing a file),
     // not here: a paint forced here would redraw the whole form for every file.
 }
@@ -60,7 +61,7 @@ void Label::Command(WORD notification) {
 }
 
 void Label::FitToText() {
-    if (pathLine_) return FitLineHeight();
+    if (line_) return FitLineHeight();
     if (!autoSize_) return;
     const SIZE size = TextSize(font_, Wide(Text()));
     Bounds b = GetBounds();
