@@ -20,10 +20,13 @@ inline constexpr Bounds Label3{64, 72, 0, 0};  // web address
 inline constexpr Bounds Label4{64, 88, 0, 0};  // mail address
 inline constexpr Bounds Label5{56, 24, 217, 17};
 inline constexpr unsigned Timer1Interval = 500;
-inline constexpr Bounds Label6{8, 184, 0, 0};  // progress line
+// The progress line, across the window, as high as a line of its font.
+inline constexpr Bounds Label6{8, 184, ClientWidth - 16, 0};
 inline constexpr char Label6FontFace[] = "ＭＳ ゴシック";
 inline constexpr int Label6FontHeight = 16;
 inline constexpr Bounds Animate1{8, 160, 16, 16};
+// The count beside the busy animation, "n / N", wide enough for two numbers of six digits.
+inline constexpr Bounds Label7{28, 162, 120, 0};
 // shell32's clips: 150 find folder, 151 find file, 152 find computer.
 inline constexpr int FindFileAnimation = 151;
 inline constexpr int Animate1StopFrame = 8;

@@ -47,7 +47,9 @@
 #define IDS_UNDO_SUMMARY 231 /* %1 files of the batch, %2 of them taken back */
 #define IDS_UNDO_CUT_SHORT 232
 #define IDS_LINK_FAILED 233 /* %1 the address */
-#define IDS_LAST_TEXT 233
+#define IDS_STOP_CONFIRM 234
+#define IDS_RUN_COUNT 235 /* %1 the file in work's place in the run, %2 the run's files */
+#define IDS_LAST_TEXT 235
 
 /* Why a file was left, in the order of the engine's reasons: a range of their own, so that a new
    reason takes the next number here and the texts above keep theirs. */
@@ -69,7 +71,8 @@
 #define IDS_SKIP_EARLIER_COPY 314
 #define IDS_SKIP_REPLACED 315
 #define IDS_SKIP_NAME_TOO_LONG 316
-#define IDS_LAST_REASON 316
+#define IDS_SKIP_STOPPED 317
+#define IDS_LAST_REASON 317
 
 /* Why a file was not, or not wholly, taken back, in the order of the undo's reasons: a range of
    their own, as the engine's. */

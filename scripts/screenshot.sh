@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Saves pictures of the main window, its three menus, the slot dialog and a run (on a file in a
-# user's Documents folder) to docs/, taken
+# Saves pictures of the main window, its three menus, the slot dialog and a run (on three files in
+# a user's Documents folder) to docs/, taken
 # in a Wine virtual desktop (so that Wine draws the window frames) on a private Xvfb; the main
 # window once more as a Western system (ANSI code page 1252) shows it kept Japanese; the main
 # window, its menus and the slot dialog in English (*-en.png); and the main window at 144 DPI and
@@ -107,17 +107,19 @@ click 75 72
 shot slot-dialog-en
 click 200 300
 
-# A run from the command line, caught while the shell's confirmation is up: the progress line
-# shows the file and the busy animation's place is blank where no fitting clip exists (Wine).
-# The file is in a folder a user has, not in this machine's build folder.
+# A run from the command line, caught while the shell's confirmation is up: the count of the
+# run's files, and the progress line with the last file's whole name; the busy animation's place
+# is blank where no fitting clip exists (Wine). The files are in a folder a user has, not in this
+# machine's build folder.
 "$WINESERVER" -k 2>/dev/null || true
 sleep 1
 documents="$WINEPREFIX/drive_c/users/hanako/Documents"
 mkdir -p "$documents"
-printf 'alpha' >"$documents/report.txt"
+for name in minutes notes report; do printf 'alpha' >"$documents/$name.txt"; done
 # The shell centres its confirmation on the window and makes it wider: room on both sides.
 printf '[Main]\r\nLeft=150\r\nTop=20\r\n[Option]\r\nMaskType=1\r\nCopyType=1\r\n' >"$app/Tailswap.INI"
-desktop Tailswap 600x300 'C:\Users\hanako\Documents\report.txt'
+desktop Tailswap 600x300 'C:\Users\hanako\Documents\minutes.txt' 'C:\Users\hanako\Documents\notes.txt' \
+  'C:\Users\hanako\Documents\report.txt'
 sleep 1
 shot running
 

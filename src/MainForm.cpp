@@ -22,6 +22,7 @@ void TMain::Create() {
                &position);
     KeepOnScreen();
     files_.SetOwner(Handle());
+    Taskbar.SetOwner(Handle());
     CreateControls();
     FormCreate();
     // A timer's message comes only once no window of the thread has anything left to paint, and
@@ -38,8 +39,10 @@ void TMain::CompleteStart() {
     // The progress line is empty until a run: made here, it costs the start no child window.
     Animate1.Create(*this, L::Animate1, L"shell32.dll", L::FindFileAnimation, L::Animate1StopFrame);
     Animate1.SetVisible(false);
-    Label6.Create(*this, L::Label6, std::string());
+    Label6.CreateLine(*this, L::Label6, true);
     Label6.SetOwnFont(ProgressFont());
+    Label7.CreateLine(*this, L::Label7, false);
+    Label7.SetVisible(false);
     Mask.Create(*this, {Slot(1), Slot(2), Slot(3), Slot(4), Slot(5)}, FormFont());
 }
 

@@ -15,6 +15,7 @@
 #include "PaintedIcon.h"
 #include "PaintedText.h"
 #include "SettingsLocation.h"
+#include "TaskbarProgress.h"
 #include "Timer.h"
 #include "UndoBatch.h"
 #include "UndoJournalFile.h"
@@ -50,6 +51,9 @@ public:
     Timer Timer1;
     Label Label6;
     Animate Animate1;
+    Label Label7;
+    // How far a run is, on the taskbar button too.
+    TaskbarProgress Taskbar;
     MainMenu MainMenu1;
     MenuItem Menu_op1, Mask_set, N2, Mask1, Mask2, Mask3, Mask4, Mask5;
     MenuItem Menu_op2, Move_chg, Copy_chg;
@@ -58,7 +62,7 @@ public:
     TMask Mask;
 
     void FormCreate();
-    void Button1Click() { Close(); }
+    void Button1Click() { CloseOrAskStop(); }
     void Label3Click();
     void Label4Click();
     void Mask1Click() { SelectSlot(1); }
@@ -95,6 +99,10 @@ public:
     // The window side of a run.
     void ShowProgress(const std::string& text) override;
     void ShowBusy(bool busy) override;
+    // The `current`th file of `total` has its turn; shown beside the busy animation and on the
+    // taskbar button.
+    void ShowCount(int current, int total) override;
+    void ShowRecycling(bool asking) override;
     void ProcessMessages() override;
     void Wait(unsigned milliseconds) override;
     void RequestClose() override;
@@ -109,6 +117,9 @@ public:
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
+    void FormEscape() override;
+    void FormCloseCommand() override { CloseOrAskStop(); }
+    bool FormQueryEndSession() override;
     void FormDropFiles(const std::vector<std::string>& paths) override;
     // The paths of a later start of the program, handed over to this instance.
     LRESULT FormCopyData(ULONG_PTR kind, const void* data, std::size_t bytes) override;
@@ -121,6 +132,9 @@ private:
     // A box over the window that tells what could not be done.
     void Warn(const std::string& text);
     void CloseIfAskedDuringRun();
+    // The user's close: during a run, the question whether to stop it after the file in work.
+    void CloseOrAskStop();
+    void AskStop();
     // The undo of the last batch: its menu item is enabled only while there is one to take back
     // and nothing else is in progress.
     bool UndoAllowed() const;

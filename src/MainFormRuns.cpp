@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "Language.h"
 #include "MainFormLayout.h"
+#include "ScopeExit.h"
 #include "Shell.h"
 #include "ShownName.h"
 #include "WinUndoFiles.h"
@@ -12,7 +13,7 @@ namespace L = MainFormLayout;
 
 namespace {
 
-static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kNameTooLong) == IDS_SKIP_NAME_TOO_LONG,
+static_assert(IDS_SKIP_MISSING + static_cast<int>(SkipReason::kStopped) == IDS_SKIP_STOPPED,
               "a text for every reason, in the engine's order");
 
 }  // namespace
@@ -21,15 +22,16 @@ void TMain::Timer1Timer() {
     // The command line's batch comes once an undo asked for before it has ended.
     if (undoing_) return;
     Timer1.SetEnabled(false);
+    const ScopeExit refresh([this] { RefreshUndoItem(); });
     engine_.RunCommandLine();
-    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
 void TMain::FormDropFiles(const std::vector<std::string>& paths) {
     if (undoing_) return FormDropFilesDuringUndo(paths);
+    // A run greys the undo; one that throws must not leave it greyed.
+    const ScopeExit refresh([this] { RefreshUndoItem(); });
     engine_.RunDrop(paths);
-    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
@@ -51,8 +53,8 @@ void TMain::RunHandedOver() {
     // are then converted with the slot and method it leaves. An undo in progress is finished first.
     if (!IsWindowEnabled(Handle()) || undoing_) return;
     handOverTimer_.SetEnabled(false);
+    const ScopeExit refresh([this] { RefreshUndoItem(); });
     engine_.RunWaiting();
-    RefreshUndoItem();
     CloseIfAskedDuringRun();
 }
 
@@ -81,7 +83,45 @@ void TMain::ShowBusy(bool busy) {
     } else {
         Animate1.SetVisible(false);
         Animate1.Stop();
+        Label7.SetVisible(false);
+        Label7.SetCaption(std::string());
+        Taskbar.Clear();
     }
+}
+
+void TMain::ShowCount(int current, int total) {
+    CompleteStart();
+    Label7.SetCaption(FormatText(Text(IDS_RUN_COUNT), {std::to_string(current), std::to_string(total)}));
+    if (!Label7.Visible()) Label7.SetVisible(true);
+    // The files done: the one in work is not yet.
+    Taskbar.Show(current - 1, total);
+}
+
+// The shell's question holds the run up until the user answers.
+void TMain::ShowRecycling(bool asking) { Taskbar.SetPaused(asking); }
+
+void TMain::FormEscape() {
+    if (engine_.Running()) AskStop();
+}
+
+void TMain::CloseOrAskStop() {
+    if (engine_.Running()) return AskStop();
+    Close();
+}
+
+void TMain::AskStop() {
+    if (engine_.Stopping()) return;
+    if (TheApp().ShowMessageBox(Text(IDS_STOP_CONFIRM), Text(IDS_MAIN_CAPTION), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        engine_.Stop();
+    }
+}
+
+// Logging off waits for the run as a close from another program does; the window then closes,
+// and the next try to log off goes through.
+bool TMain::FormQueryEndSession() {
+    if (engine_.Idle() && !undoing_) return true;
+    closeAfterRun_ = true;
+    return false;
 }
 
 void TMain::ProcessMessages() { TheApp().ProcessMessages(); }
@@ -90,7 +130,8 @@ void TMain::Wait(unsigned milliseconds) {
     // Past the point of no more intake (the wait before a command-line run's close) a drop is
     // refused as it is made, and the pointer shows it; one made before is still converted.
     if (!engine_.TakesHandOvers()) AcceptDrops(false);
-    Sleep(milliseconds);
+    // The window answers meanwhile: Esc and the close box ask their question at once.
+    TheApp().ProcessMessagesFor(milliseconds);
 }
 
 // The engine asks; the close itself goes through the one door once every batch is done.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 
 #include "CommandLine.h"
 #include "FilePath.h"
 #include "Utf.h"
+#include "ScopeExit.h"
 
 namespace {
 
@@ -56,6 +58,9 @@ bool AnotherFilesCopy(const std::vector<std::string>& targetKeys, const std::map
 // Every file system Windows writes takes at most 255 UTF-16 units in a part of a name; a longer
 // one would fail only once the whole copy has been made, and be told as any failed copy.
 bool NameTooLong(const std::string& path) { return Utf16FromUtf8(ExtractFileName(path)).size() > 255; }
+int NamedCount(const std::vector<std::string>& paths) {
+    return static_cast<int>(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty(); }));
+}
 
 bool Shares(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     return AnyIn(a, std::set<std::string>(b.begin(), b.end()));
@@ -121,6 +126,7 @@ ConversionEngine::HandOver ConversionEngine::TakeHandedOver(const std::vector<st
         if (LooksLikePath(arg)) paths.push_back(arg);
     }
     if (paths.empty()) return HandOver::NoPaths;
+    if (running_) CountIn(paths);
     // Starts at nearly the same moment are mostly one selection opened at once: one batch keeps
     // its rules (no copy overwriting another named file's copy) across them, and asks once.
     if (!pending_.empty() && pending_.back().handedOver) {
@@ -134,20 +140,47 @@ ConversionEngine::HandOver ConversionEngine::TakeHandedOver(const std::vector<st
 
 void ConversionEngine::RunWaiting() {
     if (running_) return;
-    running_ = true;
-    RunPending();
-    running_ = false;
+    Run([this] { RunPending(); });
 }
 
 void ConversionEngine::Submit(Job job) {
     if (running_) {
+        CountIn(job.paths);
         pending_.push_back(std::move(job));
         return;
     }
+    CountIn(job.paths);
+    Run([this, &job] {
+        RunJob(job);
+        RunPending();
+    });
+}
+
+template <typename Work>
+void ConversionEngine::Run(Work work) {
+    for (const Job& waiting : pending_) CountIn(waiting.paths);
     running_ = true;
-    RunJob(job);
-    RunPending();
-    running_ = false;
+    // A batch that throws (a window control that cannot be made) must not leave the engine
+    // running for good: every close would wait for it, and no later batch would run.
+    const ScopeExit reset([this, pastFirst = std::uncaught_exceptions()] {
+        const bool thrown = std::uncaught_exceptions() > pastFirst;
+        running_ = false;
+        stopping_ = false;
+        runTotal_ = runDone_ = 0;
+        if (!thrown) return;
+        try {
+            host_.ShowBusy(false);
+        } catch (...) {
+            // The exception on its way out is the one the window reports.
+        }
+    });
+    work();
+}
+
+void ConversionEngine::CountIn(const std::vector<std::string>& paths) {
+    runTotal_ += NamedCount(paths);
+    // A batch queued while a file is in work shows in the count at once, not at the next file.
+    if (running_ && runDone_ > 0) host_.ShowCount(runDone_, runTotal_);
 }
 
 void ConversionEngine::RunPending() {
@@ -180,9 +213,17 @@ void ConversionEngine::ConvertBatch(const std::vector<std::string>& paths) {
     Batch batch(state_, earlierCopies_, earlierUnknown_);
     host_.ShowBusy(true);
     const std::vector<FileFacts> facts = InspectNamed(batch, paths);
-    const int named = static_cast<int>(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty(); }));
+    int named = NamedCount(paths);
     state_.DeleteList.clear();
-    for (std::size_t n = 0; n < paths.size(); ++n) ChangeExt(batch, paths[n], facts[n]);
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        if (!stopping_) {
+            ChangeExt(batch, paths[n], facts[n]);
+        } else if (!paths[n].empty()) {
+            Skip(batch, paths[n], SkipReason::kStopped);
+        }
+    }
+    // Told in this batch's box, after its own files: no handed-over file goes untold.
+    if (stopping_) named += TellWaitingStopped(batch);
     if (batch.replaces) DeleteFiles(batch);
     // A later copy of the same source may replace its copy again: its keys name the newest.
     for (const auto& [key, sourceId] : batch.written) earlierCopies_[key] = sourceId;
@@ -216,8 +257,22 @@ std::vector<FileFacts> ConversionEngine::InspectNamed(Batch& batch, const std::v
     return facts;
 }
 
+int ConversionEngine::TellWaitingStopped(Batch& batch) {
+    int told = 0;
+    for (const Job& waiting : pending_) {
+        for (const std::string& path : waiting.paths) {
+            if (path.empty()) continue;
+            Skip(batch, path, SkipReason::kStopped);
+            ++told;
+        }
+    }
+    pending_.clear();
+    return told;
+}
+
 void ConversionEngine::ChangeExt(Batch& batch, const std::string& path, FileFacts source) {
     if (path.empty()) return;
+    host_.ShowCount(++runDone_, runTotal_);
     // Never read, copied or recycled: any call would reach the look-alike.
     if (NameNotExact(path)) return Skip(batch, path, SkipReason::kNameNotExact);
     // A file gone since the batch began is not copied; one that has come is inspected now.
@@ -363,7 +418,9 @@ void ConversionEngine::DeleteFiles(Batch& batch) {
     if (state_.DeleteList.empty()) return;
     host_.SourcesOffered();
     // Where the user answered No, the sources stay beside their copies as chosen, untold.
+    host_.ShowRecycling(true);
     const std::vector<std::string> stayed = files_.Recycle(state_.DeleteList);
+    host_.ShowRecycling(false);
     state_.DeleteList.clear();
     const std::set<std::string> left(stayed.begin(), stayed.end());
     // None left is all gone or the user's No, which leaves every one: one look tells which.

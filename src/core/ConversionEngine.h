@@ -30,6 +30,7 @@ enum class SkipReason {
     kEarlierCopy,        // the new name is another file's copy, made by an earlier batch
     kReplaced,           // another file stands under the name than the one the batch began with
     kNameTooLong,        // the new name is longer than a file system takes
+    kStopped,            // the user stopped the run before the file's turn
 };
 
 struct SkippedFile {
@@ -44,6 +45,12 @@ public:
     virtual ~RunHost() = default;
     virtual void ShowProgress(const std::string& text) = 0;
     virtual void ShowBusy(bool busy) = 0;
+    // The `current`th of the run's `total` named files has its turn. The run is every batch from
+    // the one that began it to the last one waiting, so a batch queued meanwhile adds to `total`
+    // and the count goes on through it.
+    virtual void ShowCount(int /*current*/, int /*total*/) {}
+    // Around the offer of a batch's sources to the Recycle Bin, where the shell asks its question.
+    virtual void ShowRecycling(bool /*asking*/) {}
     virtual void ProcessMessages() = 0;
     virtual void Wait(unsigned milliseconds) = 0;
     // Asks for the window to close once no batch is in progress or waiting; the window decides.
@@ -112,6 +119,12 @@ public:
     void RunWaiting();
     // No more hand-overs: the window is closing.
     void StopIntake() { closing_ = true; }
+    // Ends the run after the file in work: the batch is completed with the files done so far, and
+    // the files not reached, its own and those of every batch waiting, are told as stopped.
+    void Stop() {
+        if (running_) stopping_ = true;
+    }
+    bool Stopping() const { return stopping_; }
 
     bool Running() const { return running_; }
     // No batch in progress and none waiting.
@@ -185,6 +198,14 @@ private:
     static void Skip(Batch& batch, const std::string& path, SkipReason reason) { batch.skipped.push_back({path, reason}); }
     void DeleteFiles(Batch& batch);
     void RunPending();
+    // The run in progress or about to begin: one more batch of `paths` to count.
+    void CountIn(const std::vector<std::string>& paths);
+    // Runs `work` as the run: the flags and the count are reset and the window left idle however
+    // it ends.
+    template <typename Work>
+    void Run(Work work);
+    // The files of the batches waiting, moved into `batch`'s box as stopped; how many.
+    int TellWaitingStopped(Batch& batch);
 
     ConversionState& state_;
     RunHost& host_;
@@ -192,6 +213,10 @@ private:
     Pacing pacing_;
     bool running_ = false;
     bool closing_ = false;
+    bool stopping_ = false;
+    // The run's named files so far and those whose turn has come.
+    int runTotal_ = 0;
+    int runDone_ = 0;
     std::deque<Job> pending_;
     std::vector<std::string> ownFiles_;
     // Every copy the batches of this instance made so far, kept for its life: such a copy's

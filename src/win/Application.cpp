@@ -5,6 +5,7 @@
 #include "AppException.h"
 #include "CommandLine.h"
 #include "Form.h"
+#include "Handles.h"
 #include "StringTable.h"
 #include "WinText.h"
 
@@ -40,11 +41,35 @@ void Application::Run() {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
 }
 
-void Application::ProcessMessages() {
+bool Application::ProcessMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (!HandleMessage(msg)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Application::ProcessMessagesFor(unsigned milliseconds) {
+    // One due time for the whole wait, kept by a timer of its own: a timeout counted again after
+    // each message, in whole milliseconds, would stretch every wait by its rounding.
+    const UniqueHandle timer(CreateWaitableTimerW(nullptr, TRUE, nullptr));
+    LARGE_INTEGER due;
+    due.QuadPart = -static_cast<LONGLONG>(milliseconds) * 10000;
+    if (!timer || !SetWaitableTimer(timer.Get(), &due, 0, nullptr, nullptr, FALSE)) {
+        Sleep(milliseconds);
+        return;
+    }
+    const HANDLE handle = timer.Get();
+    for (;;) {
+        // A quit request stays in the queue and would wake every wait at once: the rest is slept.
+        if (!ProcessMessages()) {
+            WaitForSingleObject(handle, INFINITE);
+            return;
+        }
+        if (MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0 + 1) {
             return;
         }
     }

@@ -37,8 +37,12 @@ public:
 
     // Shows the main form and dispatches messages until it has closed.
     void Run();
-    // Dispatches what is waiting and returns; a quit request is left for the loop that owns it.
-    void ProcessMessages();
+    // Dispatches what is waiting and returns; a quit request is left for the loop that owns it,
+    // and false tells that one came.
+    bool ProcessMessages();
+    // Dispatches messages as they come until `milliseconds` have passed: a wait the window
+    // answers during.
+    void ProcessMessagesFor(unsigned milliseconds);
     // Dispatches one message; false for WM_QUIT.
     bool HandleMessage(MSG& msg);
 

@@ -7,15 +7,26 @@
 class ComInit {
 public:
     ComInit() : hr_(CoInitialize(nullptr)) {}
+    // Initialised only at the first Start, for an object that may never need COM.
+    enum Later { kLater };
+    explicit ComInit(Later) : hr_(CO_E_NOTINITIALIZED), started_(false) {}
     ComInit(const ComInit&) = delete;
     ComInit& operator=(const ComInit&) = delete;
     ~ComInit() {
         if (SUCCEEDED(hr_)) CoUninitialize();
     }
     bool Ok() const { return SUCCEEDED(hr_); }
+    bool Start() {
+        if (!started_) {
+            started_ = true;
+            hr_ = CoInitialize(nullptr);
+        }
+        return Ok();
+    }
 
 private:
     HRESULT hr_;
+    bool started_ = true;
 };
 
 // Owns one reference to a COM interface.

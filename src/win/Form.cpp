@@ -323,6 +323,18 @@ POINT PointOf(LPARAM lParam) { return {static_cast<short>(LOWORD(lParam)), stati
 
 }  // namespace
 
+void Form::OnEscape() {
+    if (!escapeControl_) return FormEscape();
+    if (IsWindowEnabled(escapeControl_->Handle())) escapeControl_->Command(BN_CLICKED);
+}
+
+bool Form::OnSysCommand(WPARAM command) {
+    // The low four bits are the system's own.
+    if ((command & 0xFFF0) != SC_CLOSE) return false;
+    FormCloseCommand();
+    return true;
+}
+
 LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT answer = 0;
     switch (msg) {
@@ -347,6 +359,8 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_COPYDATA: return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE); return 0;
         case WM_DPICHANGED: ChangeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
+        case WM_SYSCOMMAND: if (OnSysCommand(wParam)) return 0; break;
+        case WM_QUERYENDSESSION: return FormQueryEndSession() ? TRUE : FALSE;
         case WM_CLOSE: Close(); return 0;
         case WM_DESTROY: OnDestroy(); break;
     }
@@ -355,10 +369,7 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void Form::OnCommand(UINT id, WORD notification, HWND control) {
     // Esc, as IsDialogMessage sends it: no control of this form has the id IDCANCEL.
-    if (id == IDCANCEL && !control) {
-        if (escapeControl_ && IsWindowEnabled(escapeControl_->Handle())) escapeControl_->Command(BN_CLICKED);
-        return;
-    }
+    if (id == IDCANCEL && !control) return OnEscape();
     if (control) {
         const Part* what = ById(id);
         if (what && what->control) what->control->Command(notification);

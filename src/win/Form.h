@@ -81,6 +81,13 @@ protected:
 
     virtual void FormShow() {}
     virtual bool FormCloseQuery() { return true; }
+    // Esc on a form without an Esc button.
+    virtual void FormEscape() {}
+    // The close box or Alt+F4: the user's own close, which a form may answer otherwise than a
+    // close asked by another program (WM_CLOSE).
+    virtual void FormCloseCommand() { Close(); }
+    // Windows asks whether the session may end (logging off, shutting down).
+    virtual bool FormQueryEndSession() { return true; }
     // Files dropped from the shell, each path at its full length; only forms that accept drops.
     virtual void FormDropFiles(const std::vector<std::string>& /*paths*/) {}
     // Whether the shell may drop files on the window; where it may not, the pointer shows the
@@ -129,6 +136,8 @@ private:
     UINT Register(const Part& part);
     const Part* ById(UINT id) const;
     bool DrawsLinks() const;
+    void OnEscape();
+    bool OnSysCommand(WPARAM command);
     SIZE FrameAt(int dpi, bool menu) const;
     Control* ControlByHandle(HWND hwnd) const;
     // The painted element under `point` of the client area; null for none.

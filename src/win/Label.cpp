@@ -10,11 +10,28 @@ void Label::Create(Form& form, const Bounds& bounds, const std::string& caption,
     FitToText();
 }
 
+void Label::CreateLine(Form& form, const Bounds& bounds, bool path) {
+    autoSize_ = false;
+    line_ = true;
+    CreateChild(form, L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOPREFIX | (path ? SS_PATHELLIPSIS : 0), 0, bounds,
+                std::string());
+    FitLineHeight();
+}
+
 void Label::SetCaption(const std::string& caption) {
     SetText(caption);
-    FitToText();
+    if (!line_) FitToText();
     // Painted at the caller's next pump of messages (a run pumps right after showing a file),
     // not here: a paint forced here would redraw the whole form for every file.
+}
+
+// A face's letters reach above and below its nominal height: the line takes the font's own.
+void Label::FitLineHeight() {
+    Bounds b = GetBounds();
+    const int height = TextSize(font_, std::wstring()).cy;
+    if (b.height == height) return;
+    b.height = height;
+    SetBounds(b);
 }
 
 void Label::SetOwnFont(const FontSpec& spec) {
@@ -40,6 +57,7 @@ void Label::MakeOwnFont() {
 }
 
 void Label::FitToText() {
+    if (line_) return FitLineHeight();
     Bounds b = GetBounds();
     if (!autoSize_ || !::FitToText(b, font_, Wide(Text()))) return;
     SetBounds(b);

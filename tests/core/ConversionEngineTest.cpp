@@ -3,9 +3,11 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "ConversionEngine.h"
 #include "FakeFileSystem.h"
+#include "FilePath.h"
 
 namespace {
 
@@ -17,9 +19,25 @@ public:
     std::vector<std::string> log;
     std::function<void()> onMessages;  // what arrives while the engine lets messages through
     std::function<void()> onWait;      // what the test looks at during each wait
+    std::function<void(int)> onCount;  // what the user does when the count shows a file's turn
+    int busyThrows = 0;                // how many of the next ShowBusy calls throw
+    std::vector<std::pair<int, int>> counts;
+    // Whether the Recycle Bin's question is announced or withdrawn, and the log's length then.
+    std::vector<std::pair<bool, std::size_t>> recycling;
 
     void ShowProgress(const std::string& text) override { log.push_back("progress " + text); }
-    void ShowBusy(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
+    void ShowBusy(bool busy) override {
+        if (busyThrows > 0) {
+            --busyThrows;
+            throw std::runtime_error("no control");
+        }
+        log.push_back(busy ? "busy" : "idle");
+    }
+    void ShowCount(int current, int total) override {
+        counts.emplace_back(current, total);
+        if (onCount) onCount(current);
+    }
+    void ShowRecycling(bool asking) override { recycling.emplace_back(asking, log.size()); }
     void ProcessMessages() override {
         if (!onMessages) return;
         auto handler = std::move(onMessages);
@@ -318,6 +336,128 @@ TEST_F(Engine, ACommandLineRunWaitingBehindAHandOverStillClosesAfterEverything) 
     EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}, {"C:\\d\\b.doc"}, {"C:\\d\\f.txt"}}));
     EXPECT_EQ(host.log.back(), "close");
     EXPECT_TRUE(engine.Idle());
+}
+
+// Five new files in C:\d, their names beginning with `prefix`.
+Paths FiveFiles(FakeFileSystem& files, const std::string& prefix) {
+    Paths paths;
+    for (const char* name : {"1", "2", "3", "4", "5"}) {
+        paths.push_back("C:\\d\\" + prefix + name + ".txt");
+        files.AddFile(paths.back(), paths.back());
+    }
+    return paths;
+}
+
+TEST_F(Engine, TheCountGoesOnThroughTheBatchesQueuedDuringARun) {
+    const Paths first = FiveFiles(files, "f");
+    const Paths second = FiveFiles(files, "s");
+    // Queued at the first file's turn: a drop of two and a hand-over of one, its "-x" not a path.
+    host.onMessages = [&] {
+        engine.RunDrop({second[0], second[1]});
+        engine.TakeHandedOver({"-x", second[2]});
+    };
+    engine.RunDrop({first[0], "", first[1], first[2]});
+    const std::vector<std::pair<int, int>> expected = {{1, 3}, {1, 5}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}};
+    EXPECT_EQ(host.counts, expected);
+    // The next run counts afresh, the hand-overs that waited for it among its files.
+    host.counts.clear();
+    engine.TakeHandedOver({second[3]});
+    engine.RunDrop({second[4]});
+    EXPECT_EQ(host.counts, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+}
+
+TEST_F(Engine, AStopEndsTheRunAfterTheFileInWorkAndTellsEveryFileNotReached) {
+    const Paths dropped = FiveFiles(files, "f");
+    const Paths waiting = FiveFiles(files, "w");
+    host.onMessages = [&] {
+        engine.RunDrop({waiting[0], waiting[1]});
+        engine.TakeHandedOver({waiting[2]});
+    };
+    host.onCount = [&](int current) {
+        if (current == 2) engine.Stop();
+    };
+    engine.RunDrop(dropped);
+    ASSERT_EQ(files.recycled, (std::vector<Paths>{{dropped[0], dropped[1]}})) << "the files done, in one operation";
+    EXPECT_EQ(files.copies.size(), 2u);
+    ASSERT_EQ(host.batches.size(), 1u);
+    ASSERT_EQ(host.batches[0].files.size(), 2u);
+    EXPECT_EQ(host.batches[0].files[1].source, dropped[1]);
+    ASSERT_EQ(host.reports.size(), 1u) << "one box, the waiting batches' files in it";
+    const Paths stopped = {dropped[2], dropped[3], dropped[4], waiting[0], waiting[1], waiting[2]};
+    ASSERT_EQ(host.reports[0].size(), stopped.size());
+    for (std::size_t n = 0; n < stopped.size(); ++n) {
+        EXPECT_EQ(host.reports[0][n].path, stopped[n]);
+        EXPECT_EQ(host.reports[0][n].reason, SkipReason::kStopped) << stopped[n];
+    }
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "skips 2 of 8"), 1);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "close"), 0) << "a drop run leaves the window open";
+    EXPECT_TRUE(engine.Idle());
+    EXPECT_FALSE(engine.Stopping());
+    for (const std::string& path : stopped) EXPECT_EQ(files.copies.count(ChangeFileExt(path, "Bak")), 0u) << path;
+
+    // The stop was for that run only.
+    host.onCount = nullptr;
+    engine.RunDrop({waiting[3]});
+    EXPECT_EQ(files.recycled.back(), (Paths{waiting[3]}));
+}
+
+TEST_F(Engine, AStoppedCommandLineRunClosesAsAlways) {
+    const Paths paths = FiveFiles(files, "f");
+    ASSERT_TRUE(engine.TakeCommandLine(paths));
+    host.onCount = [&](int current) {
+        if (current == 1) engine.Stop();
+    };
+    engine.RunCommandLine();
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{paths[0]}}));
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "skips 1 of 5"), 1);
+    EXPECT_EQ(host.log.back(), "close");
+    EXPECT_TRUE(engine.Idle());
+}
+
+TEST_F(Engine, AStopOutsideARunStopsNothingLater) {
+    engine.Stop();
+    EXPECT_FALSE(engine.Stopping());
+    engine.RunDrop({"C:\\d\\a.txt"});
+    EXPECT_EQ(files.recycled, (std::vector<Paths>{{"C:\\d\\a.txt"}}));
+}
+
+TEST_F(Engine, TheRecycleBinQuestionIsAnnouncedAroundTheOneShellOperation) {
+    engine.RunDrop({"C:\\d\\a.txt", "C:\\d\\b.doc"});
+    ASSERT_EQ(host.recycling.size(), 2u);
+    EXPECT_TRUE(host.recycling[0].first);
+    EXPECT_FALSE(host.recycling[1].first);
+    ASSERT_EQ(host.recycling[1].second, host.recycling[0].second + 1);
+    EXPECT_EQ(host.log[host.recycling[0].second], "recycle") << "the shell's one operation, and nothing else, in between";
+    host.recycling.clear();
+    state.CopyType = ConversionState::kCopy;
+    files.AddFile("C:\\d\\e.txt", "e");
+    engine.RunDrop({"C:\\d\\e.txt"});
+    EXPECT_TRUE(host.recycling.empty()) << "copy mode asks nothing";
+}
+
+TEST_F(Engine, AWindowThatThrowsOnceDuringABatchLeavesTheEngineIdleAndTheNextDropConverts) {
+    // The opening ShowBusy throws, or the closing one, armed during the first wait.
+    for (bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "the closing ShowBusy" : "the opening ShowBusy");
+        const Paths paths = FiveFiles(files, atTheEnd ? "e" : "o");
+        host.log.clear();
+        if (atTheEnd) {
+            host.onWait = [&] {
+                host.busyThrows = 1;
+                host.onWait = nullptr;
+            };
+        } else {
+            host.busyThrows = 1;
+        }
+        EXPECT_THROW(engine.RunDrop({paths[0]}), std::runtime_error);
+        EXPECT_FALSE(engine.Running());
+        EXPECT_TRUE(engine.Idle());
+        ASSERT_FALSE(host.log.empty());
+        EXPECT_EQ(host.log.back(), "idle") << "the window is left idle on the way out";
+        files.recycled.clear();
+        engine.RunDrop({paths[1]});
+        EXPECT_EQ(files.recycled, (std::vector<Paths>{{paths[1]}}));
+    }
 }
 
 TEST_F(Engine, ARunKeepsTheExtensionAndMethodItStartedWith) {

@@ -289,6 +289,12 @@ DialogAnswerer::DialogAnswerer(DWORD processId, int answer, std::function<void()
     thread_.emplace([this] { Watch(); });
 }
 
+DialogAnswerer::DialogAnswerer(DWORD processId, std::function<int(const SeenDialog&)> choose)
+    : pid_(processId), answer_(0), choose_(std::move(choose)) {
+    InitializeCriticalSection(&lock_);
+    thread_.emplace([this] { Watch(); });
+}
+
 DialogAnswerer::~DialogAnswerer() {
     stop_ = true;
     thread_.reset();
@@ -328,7 +334,7 @@ void DialogAnswerer::Watch() {
             LeaveCriticalSection(&lock_);
             answered_.push_back(dialog);
             if (beforeAnswer_) beforeAnswer_();
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(choose_ ? choose_(seen) : answer_, BN_CLICKED), 0);
         }
         Sleep(50);
     }

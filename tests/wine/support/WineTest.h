@@ -147,6 +147,8 @@ class DialogAnswerer {
 public:
     // `beforeAnswer` runs on the watching thread while each dialog is still up.
     DialogAnswerer(DWORD processId, int answer, std::function<void()> beforeAnswer = nullptr);
+    // Answers each dialog as `choose` says from what it shows.
+    DialogAnswerer(DWORD processId, std::function<int(const SeenDialog&)> choose);
     ~DialogAnswerer();
     DialogAnswerer(const DialogAnswerer&) = delete;
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
@@ -157,6 +159,7 @@ private:
     DWORD pid_;
     int answer_;
     std::function<void()> beforeAnswer_;
+    std::function<int(const SeenDialog&)> choose_;
     std::atomic<bool> stop_{false};
     std::vector<SeenDialog> seen_;
     std::vector<HWND> answered_;

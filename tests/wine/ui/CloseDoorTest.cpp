@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
+#include "AppException.h"
 #include "Application.h"
 #include "FilePath.h"
 #include "MainForm.h"
@@ -16,11 +18,16 @@ class ProbeMain : public TMain {
 public:
     ProbeMain() : TMain(SettingsAndLanguageAsTheEntryChoosesThem()) {}
     bool refuse = false;
+    bool throwAtCount = false;  // once, as a window part that fails in the middle of a batch
     int queries = 0;
     int requests = 0;
     bool openAtRequest = false;
     bool queriedDuringRequest = false;
 
+    void ShowCount(int current, int total) override {
+        if (std::exchange(throwAtCount, false)) throw AppException("no count");
+        TMain::ShowCount(current, total);
+    }
     void RequestClose() override {
         ++requests;
         const int before = queries;
@@ -89,6 +96,32 @@ TEST_F(CloseDoor, NoPathClosesTheWindowPastADoorThatRefuses) {
     main->refuse = false;
     main->Close();
     EXPECT_FALSE(IsWindow(main->Handle()));
+}
+
+// A batch that throws after it has greyed the undo and shown itself busy leaves the window as
+// after any batch: the undo enabled again, no count, and the close going through.
+TEST_F(CloseDoor, ABatchThatThrowsMidwayLeavesTheWindowIdleAndClosable) {
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    wt::WriteBytes(dir + "\\b.txt", "beta");
+    {
+        wt::DialogAnswerer answerer(0, IDYES);
+        SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\a.txt"})), 0);
+    }
+    ASSERT_TRUE(main->Undo_last.Enabled()) << "a batch to undo";
+    main->throwAtCount = true;
+    {
+        wt::DialogAnswerer answerer(0, IDOK);
+        SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\b.txt"})), 0);
+        ASSERT_EQ(answerer.Seen().size(), 1u) << "the fault is told";
+        EXPECT_EQ(answerer.Seen()[0].text, "no count");
+    }
+    EXPECT_EQ(wt::ReadBytes(dir + "\\b.txt"), "beta");
+    EXPECT_TRUE(main->Undo_last.Enabled()) << "left greyed by the batch that threw";
+    EXPECT_FALSE(main->Animate1.Visible()) << "left busy";
+    wt::DialogAnswerer answerer(0, IDYES);
+    SendMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindow(main->Handle())) << "終了 ends the program";
+    EXPECT_TRUE(answerer.Seen().empty()) << "no run left to ask about";
 }
 
 }  // namespace

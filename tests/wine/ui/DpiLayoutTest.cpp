@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "Dpi.h"
 #include "MainFormLayout.h"
 #include "MaskFormLayout.h"
@@ -77,6 +78,7 @@ std::vector<Place> MainPlaces(const TMain& m) {
         PlaceOf("Label5", m, m.Label5, ML::Label5, ML::FontHeight),
         PlaceOf("Label6", m.Label6, ML::Label6, ML::Label6FontHeight),
         PlaceOf("Animate1", m.Animate1, ML::Animate1, 0),
+        PlaceOf("Label7", m.Label7, ML::Label7, ML::FontHeight),
     };
 }
 
@@ -114,7 +116,11 @@ void ExpectLaidOutAt(HWND window, int clientWidth, int clientHeight, const std::
         const SIZE text = TextExtent(p);
         if (p.design.width) {
             EXPECT_NEAR(b.width, Scaled(p.design.width, dpi), 1);
-            EXPECT_NEAR(b.height, Scaled(p.design.height, dpi), 1);
+            if (p.design.height) {
+                EXPECT_NEAR(b.height, Scaled(p.design.height, dpi), 1);
+            } else {
+                EXPECT_GE(b.height, -FontOf(p.font).lfHeight) << "a line of its font";
+            }
         } else {
             EXPECT_EQ(b.width, text.cx) << "sized to its text";
         }
@@ -193,6 +199,47 @@ TEST_F(DpiLayout, TheMainWindowIsTheDesignScaledToTheDpiOfItsMonitor) {
     GetWindowRect(main->Handle(), &frame);
     EXPECT_EQ(frame.left, 40) << "the saved position is in screen pixels at every DPI";
     EXPECT_EQ(frame.top, 30);
+}
+
+// A path far longer than the window: the line stays inside the window and shortens the path in
+// its middle by the rule the line is drawn with, so that the file name shows whole; its text, which
+// a screen reader reads, stays the whole path.
+TEST_F(DpiLayout, TheProgressLineKeepsALongPathsFileNameWholeInsideTheWindow) {
+    Start("");
+    std::string path = "C:\\Users\\hanako\\Documents";
+    while (path.size() < 300) path += "\\project folder";
+    path = path.substr(0, 300 - 11) + "\\report.txt";
+    ASSERT_EQ(path.size(), 300u);
+    main->ShowProgress(path);
+    TheApp().ProcessMessages();
+    const HWND line = main->Label6.Handle();
+    EXPECT_EQ(wt::WindowTextOf(line), path);
+    EXPECT_EQ(GetWindowLongW(line, GWL_STYLE) & SS_ELLIPSISMASK, SS_PATHELLIPSIS);
+    const Bounds b = main->Label6.GetBounds();
+    RECT client;
+    GetClientRect(main->Handle(), &client);
+    EXPECT_GE(b.left, 0);
+    EXPECT_LE(b.left + b.width, client.right) << "the line runs past the window";
+    EXPECT_LE(b.top + b.height, client.bottom);
+    EXPECT_NEAR(b.left + b.width, client.right - Scaled(ML::Label6.left, dpi), 1) << "across the window's width";
+
+    // What the line shows in its font and width.
+    std::wstring shown = wt::W(path) + std::wstring(8, L'\0');
+    RECT r{0, 0, b.width, b.height};
+    const HDC dc = GetDC(line);
+    const HGDIOBJ old = SelectObject(dc, WindowFontOf(main->Label6));
+    DrawTextW(dc, shown.data(), -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+    SIZE size{};
+    shown.resize(wcslen(shown.c_str()));
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(line, dc);
+    const std::string text = wt::U8(shown);
+    EXPECT_EQ(text.substr(text.size() - 11), "\\report.txt") << text;
+    EXPECT_EQ(text.rfind("C:\\Users", 0), 0u) << text;
+    EXPECT_NE(text.find("..."), std::string::npos) << text;
+    EXPECT_LE(size.cx, b.width) << text;
+    EXPECT_GE(b.height, size.cy) << "the line's letters are cut";
 }
 
 TEST_F(DpiLayout, TheSlotDialogIsTheDesignScaledToTheDpiOfItsMonitor) {

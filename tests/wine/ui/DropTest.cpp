@@ -189,11 +189,10 @@ struct CloseCase {
     std::function<void(TMain&)> ask;  // posted, so that it arrives while the run lets messages through
 };
 
-TEST_F(Drop, EveryWayOfClosingDuringARunWaitsUntilTheSourcesAreRecycled) {
+// The user's own closes (the button, the close box, Alt+F4) ask whether to stop the run instead.
+TEST_F(Drop, EveryWayOfClosingFromOutsideDuringARunWaitsUntilTheSourcesAreRecycled) {
     const CloseCase cases[] = {
-        {"the 終了 button", [](TMain& m) { PostMessageW(m.Button1.Handle(), BM_CLICK, 0, 0); }},
-        {"Alt+F4", [](TMain& m) { PostMessageW(m.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-        {"the close box", [](TMain& m) { PostMessageW(m.Handle(), WM_CLOSE, 0, 0); }},
+        {"WM_CLOSE from another program", [](TMain& m) { PostMessageW(m.Handle(), WM_CLOSE, 0, 0); }},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -143,7 +143,10 @@ TEST_F(MainWindow, LayoutAsDrawn) {
     ExpectBounds(main->Label4, {64, 88, 0, 0}, "Label4");
     ExpectBounds(main->Label5, {56, 24, 217, 17}, "Label5");
     ExpectBounds(main->Label6, {8, 184, 0, 0}, "Label6");
+    EXPECT_EQ(main->Label6.GetBounds().width, 262) << "the progress line spans the window";
     ExpectBounds(main->Animate1, {8, 160, 16, 16}, "Animate1");
+    ExpectBounds(main->Label7, {28, 162, 0, 0}, "Label7");
+    EXPECT_FALSE(main->Label7.Visible()) << "the count shows during a run only";
     EXPECT_EQ(main->Label2.Text(), "Tailswap  Ver" TAILSWAP_TEST_VERSION);
     EXPECT_EQ(main->Label5.Text(), "ファイルの拡張子変更(コピー)を行います。");
     EXPECT_EQ(main->Button1.Text(), "終了");
@@ -208,6 +211,7 @@ TEST_F(MainWindow, TheSlotDialogTheBusyAnimationAndTheProgressLineAreMadeOnceThe
     EXPECT_TRUE(IsWindow(main->Label6.Handle()));
     EXPECT_EQ(main->Label6.Text(), "");
     ExpectBounds(main->Label6, {8, 184, 0, 0}, "Label6");
+    EXPECT_EQ(main->Label6.GetBounds().width, 262) << "the progress line spans the window";
 }
 
 TMask* openedMask = nullptr;
@@ -566,6 +570,55 @@ TEST_F(MainWindow, AnExceptionInAHandlerIsShownInTheExceptionBoxAndTheProgramGoe
         Click(main->Copy_chg);
         EXPECT_EQ(main->CopyType, 2) << "the next click is handled";
     }
+}
+
+// Refuses, once, the making of a window of one class on this thread: as where the system is out
+// of the resources a control needs.
+HHOOK refusingHook = nullptr;
+bool refused = false;
+
+LRESULT CALLBACK RefuseAnimation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && !refused) {
+        const CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+        if (!IS_INTRESOURCE(cs->lpszClass) && lstrcmpiW(cs->lpszClass, L"SysAnimate32") == 0) {
+            refused = true;
+            return 1;
+        }
+    }
+    return CallNextHookEx(refusingHook, code, wParam, lParam);
+}
+
+TEST_F(MainWindow, AControlThatCannotBeMadeInsideABatchLeavesTheWindowClosableAndTheNextDropConverts) {
+    const std::string dir = wt::NewTestFolder();
+    wt::EmptyTrash();
+    wt::WriteBytes(dir + "\\a.txt", "alpha");
+    wt::WriteBytes(dir + "\\b.txt", "beta");
+    // The busy animation is made at the batch's start, the window's start not completed yet.
+    CreateUnstarted(main);
+    main->Show();
+    refused = false;
+    refusingHook = SetWindowsHookExW(WH_CBT, RefuseAnimation, nullptr, GetCurrentThreadId());
+    ASSERT_NE(refusingHook, nullptr);
+    {
+        wt::DialogAnswerer answerer(0, IDOK);
+        SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\a.txt"})), 0);
+        UnhookWindowsHookEx(refusingHook);
+        ASSERT_TRUE(refused) << "the animation was made elsewhere than inside the batch";
+        ASSERT_EQ(answerer.Seen().size(), 1u) << "the fault is told in the exception box";
+        EXPECT_EQ(answerer.Seen()[0].caption, "Tailswap");
+    }
+    EXPECT_EQ(wt::ReadBytes(dir + "\\a.txt"), "alpha");
+    EXPECT_FALSE(main->Label7.Visible());
+    {
+        wt::DialogAnswerer answerer(0, IDYES);
+        SendMessageW(main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dir + "\\b.txt"})), 0);
+    }
+    EXPECT_EQ(wt::ReadBytes(dir + "\\b.Bak"), "beta") << "the next drop converts";
+    EXPECT_FALSE(wt::Exists(dir + "\\b.txt"));
+    wt::DialogAnswerer answerer(0, IDYES);
+    SendMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindow(main->Handle())) << "終了 ends the program";
+    EXPECT_TRUE(answerer.Seen().empty()) << "no run to ask about";
 }
 
 }  // namespace
