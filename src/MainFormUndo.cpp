@@ -93,8 +93,10 @@ void TMain::Taking(const JournalFile& file, std::size_t index, std::size_t total
 
 void TMain::Taken(const JournalFile& file) { journal_.Undone(file.source); }
 
-void TMain::ShowUndoProgress(const std::string& file, std::size_t /*index*/, std::size_t /*total*/) {
+void TMain::ShowUndoProgress(const std::string& file, std::size_t index, std::size_t total) {
     ShowProgress(file);
+    // As a run counts its files: the one in work, from 1.
+    ShowCount(static_cast<int>(index + 1), static_cast<int>(total));
 }
 
 void TMain::FormDropFilesDuringUndo(const std::vector<std::string>& paths) { dropsDuringUndo_.push_back(paths); }

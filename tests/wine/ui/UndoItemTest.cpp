@@ -304,12 +304,13 @@ TEST_F(UndoItem, ADropWhileTheUndoAsksIsConvertedAfterIt) {
 // and the busy picture; both go once it is done, and the window takes input again.
 TEST_F(UndoItem, ShowsTheFileItTakesBackAndTheBusyPictureUntilItIsDone) {
     Start("", Journal());
-    std::string progress;
+    std::string progress, count;
     bool busy = false, enabled = true;
     {
         wt::DialogAnswerer answerer(0, IDYES, [&] {
             if (answerer.Seen().size() < 1) return;
             progress = wt::WindowTextOf(main->Label6.Handle());
+            count = wt::WindowTextOf(main->Label7.Handle());
             busy = main->Animate1.Visible() && main->Animate1.Playing();
             enabled = IsWindowEnabled(main->Handle()) != 0;
         });
@@ -317,10 +318,12 @@ TEST_F(UndoItem, ShowsTheFileItTakesBackAndTheBusyPictureUntilItIsDone) {
         ASSERT_EQ(answerer.Seen().size(), 2u) << "the question and the box of the file left";
     }
     EXPECT_EQ(progress, "C:\\gone\\a.txt") << "the progress line while the undo's box was up";
+    EXPECT_EQ(count, "1 / 1") << "the count while the undo's box was up";
     EXPECT_TRUE(busy);
     EXPECT_FALSE(enabled);
     EXPECT_EQ(wt::WindowTextOf(main->Label6.Handle()), "");
     EXPECT_FALSE(main->Animate1.Visible());
+    EXPECT_FALSE(main->Label7.Visible());
     EXPECT_TRUE(IsWindowEnabled(main->Handle()));
 }
 
