@@ -129,7 +129,7 @@ TEST_F(Accessibility, NavigationWalksTheReadingOrder) {
         {NAVDIR_FIRSTCHILD, CHILDID_SELF, VT_I4, 1}, {NAVDIR_NEXT, 1, VT_I4, 2},
         {NAVDIR_NEXT, kWebId, VT_I4, kMailId},       {NAVDIR_PREVIOUS, kMailId, VT_I4, kWebId},
         {NAVDIR_NEXT, kMailId, VT_DISPATCH, 0},      {NAVDIR_LASTCHILD, CHILDID_SELF, VT_DISPATCH, 0},
-        {NAVDIR_PREVIOUS, 1, VT_EMPTY, 0},           {NAVDIR_NEXT, 9, VT_EMPTY, 0},
+        {NAVDIR_PREVIOUS, 1, VT_EMPTY, 0},           {NAVDIR_NEXT, 10, VT_EMPTY, 0},
     };
     for (const auto& c : cases) {
         VARIANT end;
@@ -151,7 +151,7 @@ TEST_F(Accessibility, AnObjectHeldBeyondItsWindowAnswersDisconnectedAndTouchesNo
     ASSERT_TRUE(client);
     long count = 0;
     EXPECT_EQ(client->get_accChildCount(&count), S_OK);
-    EXPECT_EQ(count, 9);
+    EXPECT_EQ(count, 10);
     main.reset();
     EXPECT_EQ(client->get_accChildCount(&count), RPC_E_DISCONNECTED);
     BSTR name = nullptr;
