@@ -1,7 +1,6 @@
 // The program entry: one instance per program file name, then the settings and the language,
 // then the main window (which builds its slot dialog) and the loop. A later start hands its
 // arguments to the instance and ends.
-#include "AppException.h"
 #include "Application.h"
 #include "CommandLine.h"
 #include "HandOverSender.h"
@@ -48,10 +47,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         main.Create();
         main.AcceptHandOvers(guard.Name());
         app.Run();
-    } catch (const std::exception& e) {
-        app.ShowException(e);
     } catch (...) {
-        app.ShowException(AppException(""));
+        app.ShowCurrentException();
     }
     return 0;
 }

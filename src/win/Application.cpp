@@ -77,10 +77,21 @@ void Application::ProcessMessagesFor(unsigned milliseconds) {
 
 std::string Application::Text(UINT id) const { return LoadStringIn(instance_, id, language_); }
 
-void Application::ShowException(const std::exception& e) {
-    const auto* app = dynamic_cast<const AppException*>(&e);
+void Application::ShowException(const AppException& e) {
     const HWND owner = mainForm_ && IsWindow(mainForm_->Handle()) ? mainForm_->Handle() : nullptr;
-    ::MessageBoxW(owner, Wide(app ? app->what() : "").c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
+    ::MessageBoxW(owner, Wide(e.what()).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
+}
+
+// The handler's own catch tells the program's exceptions from the others: the release is built
+// without run-time type information, which a cast from std::exception would need.
+void Application::ShowCurrentException() {
+    try {
+        throw;
+    } catch (const AppException& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(AppException(""));
+    }
 }
 
 int Application::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {

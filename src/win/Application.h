@@ -5,6 +5,7 @@
 
 #include "Win.h"
 
+class AppException;
 class Form;
 
 // The process-wide application object: title, message loop, exception box, program path and
@@ -46,7 +47,10 @@ public:
     // Dispatches one message; false for WM_QUIT.
     bool HandleMessage(MSG& msg);
 
-    void ShowException(const std::exception& e);
+    // Only the program's own exceptions carry a text for the user; any other shows an empty box.
+    void ShowException(const AppException& e);
+    // From a handler: shows the exception being handled.
+    void ShowCurrentException();
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
 
     std::string ExeName() const;

@@ -309,10 +309,8 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
     try {
         return form->Dispatch(msg, wParam, lParam);
-    } catch (const std::exception& e) {
-        TheApp().ShowException(e);
     } catch (...) {
-        TheApp().ShowException(AppException(""));
+        TheApp().ShowCurrentException();
     }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "LabeledEdit.h"
 
-#include "AppException.h"
 #include "Application.h"
 #include "Utf.h"
 
@@ -35,8 +34,8 @@ LRESULT LabeledEdit::KeyPress(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     char32_t key = pair ? CombineSurrogates(high, unit) : unit;
     try {
         OnKeyPress(key);
-    } catch (const std::exception& e) {
-        TheApp().ShowException(e);
+    } catch (const std::exception&) {
+        TheApp().ShowCurrentException();
         key = 0;
     }
     if (key == 0) return 0;
