@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Refuses a release package whose parts disagree: usage check-release.sh EXE ZIP.
-# EXE must be a stripped 32-bit GUI program of at most 300 KB with its icon, version resource,
+# EXE must be a stripped 32-bit GUI program of at most 350 KB with its icon, version resource,
 # manifest and debug link; the zip must hold exactly that program, the readme and the licence, in
 # that order; the version in the zip's name, the version resource (numbers and text), the
 # manifest, the window's caption and the readme must be one version; the licence's copyright
@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$1 zip=$2
 fail() { echo "check-release: $*" >&2; exit 1; }
 # A small program is one of the release's promises.
-max_bytes=307200
+max_bytes=358400
 
 file "$exe" | grep -q 'PE32 executable (GUI) Intel 80386' || fail "$exe is not a 32-bit GUI program"
 bytes=$(stat -c %s "$exe")

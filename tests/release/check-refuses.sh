@@ -87,7 +87,7 @@ cases=(
   "order|Tailswap-$v.zip holds"
   "missing_licence|Tailswap-$v.zip holds"
   "other_program|holds another program"
-  "too_large|bytes, more than 307200"
+  "too_large|bytes, more than 358400"
   "console|is not a 32-bit GUI program"
   "no_resources|lacks resource type 14"
   "zip_unnamed|is not named Tailswap-<version>.zip"
