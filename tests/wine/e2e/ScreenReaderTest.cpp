@@ -105,7 +105,7 @@ protected:
             client.reset(object);
             long count = 0;
             client->get_accChildCount(&count);
-            if (count == 9) break;
+            if (count == 10) break;
             Sleep(100);
         }
     }
@@ -121,7 +121,7 @@ protected:
     // description's place.
     void ExpectHeard(const std::vector<Expected>& expected) {
         std::vector<VARIANT> children = ChildrenOf(client.get());
-        ASSERT_EQ(children.size(), 9u) << "picture, title, description, credit, web, mail, button, animation, progress";
+        ASSERT_EQ(children.size(), 10u) << "picture, title, description, credit, web, mail, button, animation, progress, count";
         POINT origin{0, 0};
         ClientToScreen(window, &origin);
         for (std::size_t i = 0; i < expected.size(); ++i) {
