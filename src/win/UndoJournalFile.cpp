@@ -70,14 +70,6 @@ bool UndoJournalFile::Others(const std::string& path) const {
     return !program.empty() && !SameProgram(program, program_);
 }
 
-std::optional<std::string> UndoJournalFile::OwnText() const {
-    for (const std::string& path : Names()) {
-        if (GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES || Others(path)) continue;
-        return ReadWholeFile(path);
-    }
-    return std::nullopt;
-}
-
 std::optional<UndoJournal> UndoJournalFile::Read() {
     Close();
     path_.clear();
@@ -192,9 +184,9 @@ void UndoJournalFile::CopyMade(const ConvertedFile& file) {
     if (converted_) return Append(CopiedLine(file));
     // The batch's first copy: from now on the journal is this batch's alone.
     converted_ = true;
-    // Up to where it stood before this batch's lines.
+    // Up to where it stood before this batch's lines, which went to the same file.
     if (lengthBefore_) {
-        earlier_ = OwnText();
+        earlier_ = ReadWholeFile(path_);
         if (earlier_ && earlier_->size() >= *lengthBefore_) earlier_->resize(static_cast<std::size_t>(*lengthBefore_));
         else earlier_.reset();
     }

@@ -51,8 +51,6 @@ private:
     std::vector<std::string> NamesAt(const std::string& place) const;
     // Whether `path` holds a journal another program wrote.
     bool Others(const std::string& path) const;
-    // This program's journal as it stands, from the first place that holds it.
-    std::optional<std::string> OwnText() const;
     // Adds `text` to the journal in use, on disk before it returns.
     void Append(const std::string& text);
     // Puts `text` as the whole journal in the first place that takes it and removes this
